@@ -1,0 +1,95 @@
+// Start-up to the first shown window, the program against a bare Qt window program, side by side.
+// Both are this same executable started afresh in a child process, so they load the same libraries
+// from the same build: "--bare-window" shows an empty QWidget; "--program-window" runs what the
+// program's entry runs (the window, its created handler with the skin written, loaded and attached
+// and the settings read, in a folder of its own). Each child exits as soon as its window has been
+// exposed and painted; the parent times the whole child, process start included.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <cstring>
+
+#include "app/startup.h"
+#include "platform/com.h"
+#include "ui/main_window.h"
+
+namespace {
+
+constexpr char kBareWindow[] = "--bare-window";
+constexpr char kProgramWindow[] = "--program-window";
+
+void ShowUntilPainted(QWidget& window) {
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
+}
+
+int RunBareWindow() {
+    QWidget window;
+    window.setWindowTitle("bare");
+    window.resize(1040, 556);
+    ShowUntilPainted(window);
+    return 0;
+}
+
+int RunProgramWindow() {
+    const platform::com::Scope guiThread;
+    QTemporaryDir folder;
+    const std::filesystem::path programFolder(folder.path().toStdU16String());
+    MainWindow window(programFolder);
+    ConnectCanBeClosedHandler(window, programFolder);
+    if (RunCreatedHandler(window, programFolder, ShowErrorReport) != StartupResult::Ready) {
+        return 1;
+    }
+    ShowUntilPainted(window);
+    window.close();
+    return 0;
+}
+
+void TimeChild(benchmark::State& state, const char* mode) {
+    for (auto _ : state) {
+        QProcess child;
+        const auto start = std::chrono::steady_clock::now();
+        child.start(QCoreApplication::applicationFilePath(), {mode});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            state.SkipWithError("the child did not show its window");
+            return;
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+    }
+}
+
+void BM_StartupBareQtWindow(benchmark::State& state) {
+    TimeChild(state, kBareWindow);
+}
+void BM_StartupProgramWindow(benchmark::State& state) {
+    TimeChild(state, kProgramWindow);
+}
+
+BENCHMARK(BM_StartupBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupProgramWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (argc == 2 && (std::strcmp(argv[1], kBareWindow) == 0 || std::strcmp(argv[1], kProgramWindow) == 0)) {
+        QApplication application(argc, argv);
+        return std::strcmp(argv[1], kBareWindow) == 0 ? RunBareWindow() : RunProgramWindow();
+    }
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
