@@ -1,0 +1,141 @@
+// WebRequest against loopback servers: the page and the outputs filled from the response. Redirects
+// followed, a broken body, the status text, the event processing between steps, very large and
+// wrongly announced bodies, and the same page whether or not the caller asks for the outputs.
+#include "web/web_request.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/loopback_server.h"
+#include "tests/support/web_request_fixtures.h"
+
+namespace {
+
+using testsupport::AfterHost;
+using testsupport::kDefaultLines;
+using testsupport::LoopbackServer;
+using testsupport::Page;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+using testsupport::Text;
+
+TEST(WebRequest, FollowsARedirectToTheFinalPage) {
+    LoopbackServer server([](const RecordedRequest& request) {
+        if (request.target == "/start") {
+            Reply reply = Page("moved", {{"Location", "/middle"}});
+            reply.status = 302;
+            reply.reason = "Found";
+            return reply;
+        }
+        if (request.target == "/middle") {
+            Reply reply = Page("", {{"Location", "final?x=1"}});
+            reply.status = 301;
+            reply.reason = "Moved Permanently";
+            return reply;
+        }
+        return Page("final page", {{"X-Final", "yes"}});
+    });
+    WebRequestOutputs out;
+    EXPECT_EQ(WebRequest(server.BaseUrl() + "/start", {}, &out), "final page");
+    EXPECT_EQ(out.StatusText, "200 OK");
+    EXPECT_EQ(out.ResponseHeaders, "HTTP/1.1 200 OK\r\nX-Final: yes\r\nContent-Length: 10\r\n");
+    EXPECT_EQ(out.RedirectLocation, "");
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].target, "/final?x=1");
+    EXPECT_EQ(AfterHost(requests[2]), kDefaultLines);
+}
+
+TEST(WebRequest, KeepsThePartReadBeforeABrokenBody) {
+    Reply reply = Page("partial text of a page");
+    reply.mode = Reply::Mode::CutMidBody;
+    reply.cutAfter = 7;
+    LoopbackServer server([reply](const RecordedRequest&) { return reply; });
+    WebRequestOutputs out;
+    EXPECT_EQ(WebRequest(server.BaseUrl(), {}, &out), "partial");
+    EXPECT_EQ(out.ResponseBytes, "partial");
+    // The headers were read, so their status text replaces the read error.
+    EXPECT_EQ(out.StatusText, "200 OK");
+    EXPECT_EQ(out.ResponseHeaders, "HTTP/1.1 200 OK\r\nContent-Length: 22\r\n");
+}
+
+TEST(WebRequest, TakesTheStatusTextFromTheStatusLine) {
+    LoopbackServer server([](const RecordedRequest& request) {
+        Reply reply = Page("body of " + request.target);
+        if (request.target == "/missing") {
+            reply.status = 404;
+            reply.reason = "Not Found";
+        } else if (request.target == "/short") {
+            reply.rawHead = "HTTP/1.1 200\r\nContent-Length: 12\r\n\r\n";
+        }
+        return reply;
+    });
+    WebRequestOutputs out;
+    EXPECT_EQ(WebRequest(server.BaseUrl() + "/missing", {}, &out), "body of /missing");
+    EXPECT_EQ(out.StatusText, "404 Not Found");
+    EXPECT_EQ(WebRequest(server.BaseUrl() + "/ok", {}, &out), "body of /ok");
+    EXPECT_EQ(out.StatusText, "200 OK");
+    WebRequest(server.BaseUrl() + "/short", {}, &out);
+    EXPECT_EQ(out.StatusText, "200");
+}
+
+TEST(WebRequest, ProcessesEventsAfterEachHeaderLineTheCharsetStepAndTheEnd) {
+    LoopbackServer server([](const RecordedRequest&) { return Page("page", {{"A", "1"}, {"B", "2"}}); });
+    int events = 0;
+    WebRequest(server.BaseUrl(), {}, nullptr, [&events] { ++events; });
+    // Status line, A, B, Content-Length; the charset step; the end.
+    EXPECT_EQ(events, 4 + 1 + 1);
+}
+
+TEST(WebRequest, ReadsABodyOfFiftyMegabytes) {
+    const std::string big(50 * 1024 * 1024, 'a');
+    LoopbackServer server([&big](const RecordedRequest&) { return Page(big); });
+    WebRequestOutputs out;
+    std::string text = WebRequest(server.BaseUrl(), {}, &out);
+    EXPECT_EQ(text.size(), big.size());
+    EXPECT_TRUE(text == big);
+}
+
+TEST(WebRequest, ReturnsTheSamePageWhetherOrNotTheCallerReadsTheOutputs) {
+    const std::string bodies[] = {
+        "plain page",
+        std::string("cut\0here", 8),
+        "<meta charset=utf-8>" + std::string("中文"),
+        "<meta charset=gbk>" + Text("中文"),
+        "",
+    };
+    LoopbackServer server([&bodies](const RecordedRequest& request) {
+        return Page(bodies[std::stoi(request.target.substr(1))]);
+    });
+    for (std::size_t i = 0; i < std::size(bodies); ++i) {
+        SCOPED_TRACE(i);
+        const std::string url = server.BaseUrl() + "/" + std::to_string(i);
+        WebRequestOutputs out;
+        std::string withOutputs = WebRequest(url, {}, &out);
+        EXPECT_EQ(WebRequest(url), withOutputs);
+        EXPECT_EQ(out.ResponseBytes, bodies[i]);
+    }
+}
+
+TEST(WebRequest, AnAnnouncedLengthFarBeyondTheBodyIsNotTrustedWithMemory) {
+    for (const std::string length : {"99999999999", "9223372036854775807", "18446744073709551615"}) {
+        SCOPED_TRACE(length);
+        Reply reply = Page("abcdefgh");
+        reply.rawHead = "HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n";
+        reply.mode = Reply::Mode::CutMidBody;
+        reply.cutAfter = 8;
+        LoopbackServer server([&reply](const RecordedRequest&) { return reply; });
+        WebRequestOptions options;
+        options.TimeoutSeconds = 5;
+        WebRequestOutputs out;
+        std::string page = WebRequest(server.BaseUrl(), options, &out);
+        // The bytes that came before the break, as for any broken body.
+        EXPECT_EQ(page, "abcdefgh");
+        EXPECT_EQ(out.ResponseBytes, "abcdefgh");
+        EXPECT_EQ(out.StatusText, "200 OK");
+    }
+}
+
+}  // namespace
