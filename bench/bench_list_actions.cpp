@@ -1,8 +1,8 @@
 // The result list's actions on a window holding 100,000 rows: "删除所选" on 50,000 scattered
 // selected rows (every other row, each its own selection block, as Ctrl-clicks leave them),
 // "复制所选链接" with every row selected, through the real clipboard, and "删除全部" answered Yes.
-// Each timed run ends with the list painting its new state once. For comparison, the deletion
-// the way the description words it, one first-selected row at a time, on smaller lists.
+// Each timed run ends with the list painting its new state once. For comparison, the plain deletion
+// loop, one first-selected row at a time, on smaller lists since it is quadratic.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -84,7 +84,7 @@ void BM_DeleteScatteredSelection(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
-// The description's loop: delete the first selected row until none is selected, then renumber.
+// The plain loop: delete the first selected row until none is selected, then renumber.
 void BM_DeleteScatteredSelectionRowByRow(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
