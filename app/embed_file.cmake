@@ -1,4 +1,4 @@
-# Writes a C++ source that carries the bytes of INPUT as a byte block returned by the function
+# Writes a C++ source that holds the bytes of INPUT as a byte block returned by the function
 # FUNCTION (std::string_view FUNCTION()). Run at build time: cmake -DINPUT=.. -DOUTPUT=.. -DFUNCTION=.. -P
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
