@@ -1,6 +1,6 @@
 // WebRequest against real servers started on loopback by the suite itself: nginx for basic
 // authentication, redirects, Set-Cookie answers, HEAD, the methods and the request body, and
-// tinyproxy for the proxy road with and without proxy credentials. A suite whose server is not
+// tinyproxy for the proxy path with and without proxy credentials. A suite whose server is not
 // installed or does not start is skipped with the reason.
 #include <gtest/gtest.h>
 
