@@ -13,11 +13,7 @@
 
 namespace {
 
-using testsupport::LoopbackServer;
-using testsupport::Page;
-using testsupport::RawHead;
-using testsupport::RecordedRequest;
-using testsupport::Text;
+using namespace testsupport;
 
 TEST(WebRequestBadInput, SetCookieLinesOfAnyShape) {
     std::string thousands;

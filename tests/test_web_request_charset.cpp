@@ -12,10 +12,7 @@
 
 namespace {
 
-using testsupport::LoopbackServer;
-using testsupport::Page;
-using testsupport::RecordedRequest;
-using testsupport::Text;
+using namespace testsupport;
 
 TEST(WebRequest, DecodesByTheDeclaredCharset) {
     const std::string chinese = Text("中文页面");  // program text

@@ -15,11 +15,7 @@
 
 namespace {
 
-using testsupport::LoopbackServer;
-using testsupport::Page;
-using testsupport::RecordedRequest;
-using testsupport::Reply;
-using testsupport::Text;
+using namespace testsupport;
 
 TEST(WebRequest, RejectsMalformedUrls) {
     const std::string cases[] = {

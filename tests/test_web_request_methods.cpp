@@ -12,11 +12,7 @@
 
 namespace {
 
-using testsupport::AfterHost;
-using testsupport::kDefaultLines;
-using testsupport::LoopbackServer;
-using testsupport::Page;
-using testsupport::RecordedRequest;
+using namespace testsupport;
 
 TEST(WebRequest, SendsTheVerbOfEachMethod) {
     LoopbackServer server([](const RecordedRequest& request) { return Page(request.method); });

@@ -14,11 +14,7 @@
 
 namespace {
 
-using testsupport::LoopbackServer;
-using testsupport::Page;
-using testsupport::RecordedRequest;
-using testsupport::Reply;
-using testsupport::Text;
+using namespace testsupport;
 
 TEST(WebRequest, NoRedirectReadsTheRedirectAnswer) {
     LoopbackServer server([](const RecordedRequest&) {

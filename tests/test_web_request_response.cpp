@@ -13,13 +13,7 @@
 
 namespace {
 
-using testsupport::AfterHost;
-using testsupport::kDefaultLines;
-using testsupport::LoopbackServer;
-using testsupport::Page;
-using testsupport::RecordedRequest;
-using testsupport::Reply;
-using testsupport::Text;
+using namespace testsupport;
 
 TEST(WebRequest, FollowsARedirectToTheFinalPage) {
     LoopbackServer server([](const RecordedRequest& request) {

@@ -15,12 +15,7 @@
 
 namespace {
 
-using testsupport::AfterHost;
-using testsupport::kDefaultLines;
-using testsupport::LoopbackServer;
-using testsupport::Page;
-using testsupport::RecordedRequest;
-using testsupport::Text;
+using namespace testsupport;
 
 TEST(WebRequest, SendsExactlyTheFiveDefaultLinesAfterHost) {
     LoopbackServer server([](const RecordedRequest&) { return Page("ok"); });
