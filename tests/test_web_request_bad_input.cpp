@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "tests/support/loopback_server.h"
 #include "tests/support/peer_process.h"

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/support/loopback_server.h"
 #include "tests/support/web_request_fixtures.h"

@@ -6,7 +6,7 @@
 
 #include <random>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/com.h"
 #include "tests/support/loopback_server.h"
