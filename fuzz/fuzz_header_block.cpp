@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     REQUIRE(capitalized.size() == extraHeaders.size());
     web::HeaderValue(extraHeaders);
 
-    const std::string block = web::BuildHeaderBlock({.extraHeaders = extraHeaders,
-                                                     .sendCookies = sendCookies,
-                                                     .isPost = isPost,
-                                                     .addDefaultHeaders = addDefaults,
-                                                     .normalizeHeaders = normalize});
+    const std::string block = web::BuildHeaderBlock({.ExtraHeaders = extraHeaders,
+                                                     .SendCookies = sendCookies,
+                                                     .IsPost = isPost,
+                                                     .AddDefaultHeaders = addDefaults,
+                                                     .NormalizeHeaders = normalize});
     if (addDefaults) {
         for (std::string_view key :
              {"User-Agent: ", "Accept: ", "Accept-Encoding: ", "Accept-Language: ", "Cache-Control: "}) {

@@ -6,7 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "web/text_blanks.h"
+#include "text/ascii_case.h"
+#include "text/blanks.h"
 
 namespace web {
 
@@ -41,6 +42,11 @@ std::string Join(const std::vector<std::string_view>& pieces, std::string_view s
     return joined;
 }
 
+// Cookie texts lose the spaces and full-width spaces around them.
+std::string_view TrimBlanks(std::string_view text) {
+    return text::Trim(text, text::kProgramTextBlanks);
+}
+
 // Trimmed, and with a final ";" followed by a blank so that its last item ends in "; " too.
 std::string PrepareCookieText(std::string_view text) {
     std::string prepared(TrimBlanks(text));
@@ -50,22 +56,16 @@ std::string PrepareCookieText(std::string_view text) {
     return prepared;
 }
 
-bool EqualsIgnoringAsciiCase(char a, char b) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(a) == lower(b);
-}
-
+// `what` is not empty.
 std::string RemoveAllIgnoringCase(std::string_view text, std::string_view what) {
     std::string result;
-    auto pos = text.begin();
-    for (;;) {
-        auto found = std::search(pos, text.end(), what.begin(), what.end(), EqualsIgnoringAsciiCase);
-        result.append(pos, found);
-        if (found == text.end()) {
-            return result;
-        }
-        pos = found + static_cast<std::ptrdiff_t>(what.size());
+    std::size_t pos = 0;
+    for (std::size_t found = text::FindIgnoringCase(text, what); found != std::string_view::npos;
+         found = text::FindIgnoringCase(text, what, pos)) {
+        result.append(text.substr(pos, found - pos));
+        pos = found + what.size();
     }
+    return result.append(text.substr(pos));
 }
 
 }  // namespace
