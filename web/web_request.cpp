@@ -3,6 +3,7 @@
 #include "web/web_request.h"
 
 #include <climits>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -27,26 +28,13 @@ namespace codepage = platform::codepage;
 // How a call ends: through the end step, which processes pending events, or at once without them.
 enum class Ending { ThroughEnd, AtOnce };
 
+// The verbs in the order of RequestMethod's values.
 const char* Verb(RequestMethod method) {
-    switch (method) {
-        case RequestMethod::Get:
-            return "GET";
-        case RequestMethod::Post:
-            return "POST";
-        case RequestMethod::Head:
-            return "HEAD";
-        case RequestMethod::Put:
-            return "PUT";
-        case RequestMethod::Options:
-            return "OPTIONS";
-        case RequestMethod::Delete:
-            return "DELETE";
-        case RequestMethod::Trace:
-            return "TRACE";
-        case RequestMethod::Connect:
-            return "CONNECT";
-    }
-    return "GET";
+    static constexpr const char* kVerbs[] = {"GET",     "POST",   "HEAD",  "PUT",
+                                             "OPTIONS", "DELETE", "TRACE", "CONNECT"};
+    static_assert(std::size(kVerbs) == static_cast<std::size_t>(RequestMethod::Connect) + 1);
+    const auto index = static_cast<std::size_t>(method);
+    return index < std::size(kVerbs) ? kVerbs[index] : "GET";
 }
 
 int TimeoutMilliseconds(int timeoutSeconds) {
