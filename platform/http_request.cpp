@@ -7,7 +7,7 @@
 
 #include "platform/http_url.h"
 #include "text/ascii_case.h"
-#include "text/crlf_lines.h"
+#include "text/split.h"
 
 namespace platform::http {
 

@@ -1,5 +1,5 @@
-// Splitting at CR LF.
-#include "text/crlf_lines.h"
+// Cutting a text at its separators.
+#include "text/split.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,12 @@
 
 namespace {
 
-TEST(TextCrLfLines, SplitsBetweenSeparators) {
-    using Lines = std::vector<std::string_view>;
+using Pieces = std::vector<std::string_view>;
+
+TEST(TextSplit, SplitsAtCrLf) {
     struct Case {
         std::string text;
-        Lines lines;
+        Pieces lines;
     } cases[] = {
         {"", {}},
         {"\r\n", {""}},
@@ -27,6 +28,25 @@ TEST(TextCrLfLines, SplitsBetweenSeparators) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(text::SplitAtCrLf(c.text), c.lines);
+    }
+}
+
+TEST(TextSplit, SplitsAtAnySeparator) {
+    struct Case {
+        std::string text;
+        std::string separator;
+        Pieces pieces;
+    } cases[] = {
+        {"a=1; b=2", "; ", {"a=1", "b=2"}},
+        {"a=1; b=2; ", "; ", {"a=1", "b=2"}},
+        {"; a=1;; ", "; ", {"", "a=1;"}},
+        {"a=1;b=2", "; ", {"a=1;b=2"}},
+        {"", "; ", {}},
+        {"x|y||", "|", {"x", "y", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(text::SplitAt(c.text, c.separator), c.pieces);
     }
 }
 

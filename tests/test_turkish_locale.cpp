@@ -1,5 +1,5 @@
-// Header names under a Turkish locale. There the C library's tolower keeps "I" from becoming "i"
-// (its lower case is the dotless ı), and the window's toolkit adopts the user's locale at start-up;
+// Header names under a Turkish locale. There the C library's case mapping keeps "I" from becoming
+// "i" (its lower case is the dotless ı), and the window's toolkit adopts the user's locale at start-up;
 // the engine must still follow a "LOCATION:" redirect and hand its value back. The locale is built
 // with localedef into the test's temporary folder; where that cannot be done the tests are skipped
 // with the reason.
@@ -67,7 +67,7 @@ protected:
             GTEST_SKIP() << "Turkish locale unavailable: the C library does not accept the built locale";
         }
         localeSet_ = true;
-        // The rule that broke ASCII case folding with tolower is in force.
+        // The rule that broke the C library's ASCII case folding is in force.
         ASSERT_EQ(std::towlower(L'I'), L'\u0131');
     }
 

@@ -1,4 +1,4 @@
-// ASCII letter case without the C library, whose tolower follows the locale: under a Turkish
+// ASCII letter case without the C library, whose case mapping follows the locale: under a Turkish
 // locale it keeps "I" from becoming "i", so "LOCATION" would not match "Location".
 #include "text/ascii_case.h"
 

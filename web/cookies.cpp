@@ -8,6 +8,7 @@
 
 #include "text/ascii_case.h"
 #include "text/blanks.h"
+#include "text/split.h"
 
 namespace web {
 
@@ -15,21 +16,6 @@ namespace {
 
 constexpr std::string_view kItemSeparator = "; ";
 constexpr std::string_view kDeletedMark = "=deleted";
-
-// Pieces between separators; empty pieces kept, a separator at the very end adds none, and the
-// empty text has no pieces.
-std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> pieces;
-    while (!text.empty()) {
-        std::size_t end = text.find(separator);
-        pieces.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + separator.size());
-    }
-    return pieces;
-}
 
 std::string Join(const std::vector<std::string_view>& pieces, std::string_view separator) {
     std::string joined;
@@ -78,7 +64,7 @@ std::string CookieName(std::string_view item) {
 std::string JoinUnique(std::string_view text, std::string_view separator) {
     std::vector<std::string_view> unique;
     std::unordered_set<std::string_view> seen;
-    for (std::string_view piece : Split(text, separator)) {
+    for (std::string_view piece : text::SplitAt(text, separator)) {
         if (seen.insert(piece).second) {
             unique.push_back(piece);
         }
@@ -89,12 +75,12 @@ std::string JoinUnique(std::string_view text, std::string_view separator) {
 std::string MergeCookieText(std::string_view older, std::string_view newer) {
     std::string olderText = PrepareCookieText(older);
     std::string newerText = PrepareCookieText(newer);
-    std::vector<std::string_view> items = Split(newerText, kItemSeparator);
+    std::vector<std::string_view> items = text::SplitAt(newerText, kItemSeparator);
     std::unordered_set<std::string> names;
     for (std::string_view item : items) {
         names.insert(CookieName(item));
     }
-    for (std::string_view item : Split(olderText, kItemSeparator)) {
+    for (std::string_view item : text::SplitAt(olderText, kItemSeparator)) {
         if (names.insert(CookieName(item)).second) {
             items.push_back(item);
         }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "text/ascii_case.h"
-#include "text/crlf_lines.h"
+#include "text/split.h"
 
 namespace web {
 

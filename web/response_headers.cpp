@@ -2,7 +2,7 @@
 #include "web/response_headers.h"
 
 #include "text/ascii_case.h"
-#include "text/crlf_lines.h"
+#include "text/split.h"
 #include "web/cookies.h"
 
 namespace web {

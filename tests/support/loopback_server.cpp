@@ -27,8 +27,8 @@
 
 #include "text/ascii_case.h"
 #include "text/blanks.h"
-#include "text/crlf_lines.h"
 #include "text/decimal_digits.h"
+#include "text/split.h"
 
 namespace testsupport {
 
