@@ -69,7 +69,7 @@ std::string ResultPage(std::size_t size, int results) {
 
 void Extract(benchmark::State& state, const std::string& page, int results) {
     for (auto _ : state) {
-        RegexMatcher matcher;
+        regex::RegexMatcher matcher;
         matcher.ExecutePattern(kExtractionPattern, page);
         const int count = matcher.MatchCount();
         if (count != results) {

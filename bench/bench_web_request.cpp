@@ -43,7 +43,7 @@ size_t AppendTo(char* data, size_t size, size_t count, void* target) {
 void BM_WebRequest(benchmark::State& state) {
     const std::string url = Server().BaseUrl() + "/s?wd=bench";
     for (auto _ : state) {
-        std::string page = WebRequest(url);
+        std::string page = web::WebRequest(url);
         if (page.size() != 100 * 1024) {
             state.SkipWithError("wrong page size");
         }

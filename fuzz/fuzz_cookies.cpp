@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/split.h"
 #include "web/cookies.h"
 
 #include "fuzz/broken_promise.h"
@@ -18,12 +19,10 @@ namespace {
 // The pieces between "; " separators (a separator at the very end adds none) are all different.
 bool PiecesAreDistinct(std::string_view text) {
     std::set<std::string_view> seen;
-    while (!text.empty()) {
-        std::size_t end = text.find("; ");
-        if (!seen.insert(text.substr(0, end)).second) {
+    for (std::string_view piece : text::SplitAt(text, "; ")) {
+        if (!seen.insert(piece).second) {
             return false;
         }
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
     }
     return true;
 }
@@ -38,11 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string merged = web::MergeCookieText(older, newer);
     REQUIRE(PiecesAreDistinct(merged));
-    std::string_view rest = merged;
-    while (!rest.empty()) {
-        std::size_t end = rest.find("; ");
-        REQUIRE(!rest.substr(0, end).ends_with("=deleted"));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+    for (std::string_view item : text::SplitAt(merged, "; ")) {
+        REQUIRE(!item.ends_with("=deleted"));
     }
     const std::string joined = web::JoinUnique(older, "; ");
     REQUIRE(PiecesAreDistinct(joined));

@@ -4,32 +4,26 @@
 // in the block, and the cookies go out unless the block already has a Cookie line.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "text/ascii_case.h"
+#include "text/split.h"
 #include "web/header_block.h"
 
 #include "fuzz/broken_promise.h"
 
 namespace {
 
-bool ContainsIgnoringCase(std::string_view text, std::string_view key) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::search(text.begin(), text.end(), key.begin(), key.end(),
-                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
-}
+using text::ContainsIgnoringCase;
 
 void CheckNormalized(std::string_view normalized) {
     REQUIRE(web::NormalizeHeaderNames(normalized) == normalized);
     REQUIRE(!normalized.ends_with("\r\n"));
-    std::size_t start = 0;
-    while (start <= normalized.size() && !normalized.empty()) {
-        std::size_t end = std::min(normalized.find("\r\n", start), normalized.size());
-        REQUIRE(normalized.substr(start, end - start).find(':') != std::string_view::npos);
-        start = end + 2;
+    for (std::string_view line : text::SplitAtCrLf(normalized)) {
+        REQUIRE(line.find(':') != std::string_view::npos);
     }
 }
 
@@ -48,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     REQUIRE(capitalized.size() == extraHeaders.size());
     web::HeaderValue(extraHeaders);
 
-    const std::string block = web::BuildHeaderBlock({.extraHeaders = extraHeaders,
-                                                     .sendCookies = sendCookies,
-                                                     .isPost = isPost,
-                                                     .addDefaultHeaders = addDefaults,
-                                                     .normalizeHeaders = normalize});
+    const std::string block = web::BuildHeaderBlock({.ExtraHeaders = extraHeaders,
+                                                     .SendCookies = sendCookies,
+                                                     .IsPost = isPost,
+                                                     .AddDefaultHeaders = addDefaults,
+                                                     .NormalizeHeaders = normalize});
     if (addDefaults) {
         for (std::string_view key :
              {"User-Agent: ", "Accept: ", "Accept-Encoding: ", "Accept-Language: ", "Cache-Control: "}) {

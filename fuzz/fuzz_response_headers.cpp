@@ -13,10 +13,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    WebRequestOptions options;
+    web::WebRequestOptions options;
     options.MergeCookies = input.ConsumeBool();
     options.SendCookies = input.ConsumeRandomLengthString(256);
-    WebRequestOutputs outputs;
+    web::WebRequestOutputs outputs;
     outputs.ReturnedCookies = input.ConsumeRandomLengthString(64);
     const std::string raw = input.ConsumeRemainingBytesAsString();
 

@@ -13,6 +13,10 @@
 #include <memory>
 #include <utility>
 
+#include "text/ascii_case.h"
+#include "text/blanks.h"
+#include "text/character_length.h"
+
 namespace platform::codepage {
 namespace {
 
@@ -20,7 +24,7 @@ constexpr const char* kProgramCharset = "GB18030";
 constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
 
-// One iconv descriptor, closed on every road.
+// One iconv descriptor, closed when its owner goes out of scope.
 class IconvHandle {
 public:
     IconvHandle(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -74,7 +78,7 @@ bool IsAscii(unsigned char byte) {
 // End of the run of non-ASCII characters of program text that starts at `pos`.
 std::size_t NonAsciiRunEnd(std::string_view text, std::size_t pos) {
     while (pos < text.size() && !IsAscii(static_cast<unsigned char>(text[pos]))) {
-        pos += CharacterLength(text, pos);
+        pos += text::CharacterLength(text, pos);
     }
     return std::min(pos, text.size());
 }
@@ -172,25 +176,13 @@ std::string FromUtf16(std::u16string_view units, const char* to, std::string_vie
     return FromUtf16(units, cd, replacement);
 }
 
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    });
-    return out;
-}
-
 bool IsCharsetNameCharacter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
 }
 
 // The iconv name for a charset label, or empty when the label cannot be a charset name at all.
 std::string IconvNameFor(std::string_view label) {
-    std::string name = Lowered(label);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) {
-        name.pop_back();
-    }
-    name.erase(0, std::min(name.find_first_not_of(" \t"), name.size()));
+    std::string name = text::FoldAscii(text::Trim(label, text::kSpaceAndTab));
     if (name.empty() || !std::all_of(name.begin(), name.end(), IsCharsetNameCharacter)) {
         return {};
     }
@@ -247,20 +239,6 @@ std::string IconvNameFor(std::string_view label) {
 
 }  // namespace
 
-std::size_t CharacterLength(std::string_view text, std::size_t pos) {
-    if (pos >= text.size()) {
-        return 0;
-    }
-    if (IsAscii(static_cast<unsigned char>(text[pos])) || pos + 1 >= text.size()) {
-        return 1;
-    }
-    unsigned char second = static_cast<unsigned char>(text[pos + 1]);
-    if (second >= 0x30 && second <= 0x39 && pos + 3 < text.size()) {
-        return 4;
-    }
-    return 2;
-}
-
 std::u16string TextToUtf16(std::string_view text) {
     return ToUtf16(text, kProgramCharset, true);
 }
@@ -297,19 +275,19 @@ std::optional<std::string> DecodeCharset(std::string_view bytes, std::string_vie
 }
 
 struct Utf16Codec::Descriptors {
-    IconvHandle toUtf16{kUtf16Native, kProgramCharset};
-    IconvHandle toText{kProgramCharset, kUtf16Native};
+    IconvHandle ProgramToUtf16{kUtf16Native, kProgramCharset};
+    IconvHandle Utf16ToProgram{kProgramCharset, kUtf16Native};
 };
 
 Utf16Codec::Utf16Codec() : descriptors_(std::make_unique<Descriptors>()) {}
 Utf16Codec::~Utf16Codec() = default;
 
 std::u16string Utf16Codec::ToUtf16(std::string_view text) const {
-    return platform::codepage::ToUtf16(text, descriptors_->toUtf16, true);
+    return platform::codepage::ToUtf16(text, descriptors_->ProgramToUtf16, true);
 }
 
 std::string Utf16Codec::ToText(std::u16string_view units) const {
-    return FromUtf16(units.substr(0, units.find(u'\0')), descriptors_->toText, "?");
+    return FromUtf16(units.substr(0, units.find(u'\0')), descriptors_->Utf16ToProgram, "?");
 }
 
 }  // namespace platform::codepage

@@ -38,7 +38,9 @@ private:
     std::unique_ptr<Descriptors> descriptors_;
 };
 
-// Program text to UTF-8 and back, with the same replacement rules.
+// Program text to UTF-8 and back, with the same replacement rules. Utf8ToText is also how the code
+// below the window writes a program text literal: in UTF-8 in the source, converted by this call
+// (once, into a function-local static, where it runs often).
 std::string TextToUtf8(std::string_view text);
 std::string Utf8ToText(std::string_view utf8);
 
@@ -47,10 +49,5 @@ std::string Utf8ToText(std::string_view utf8);
 // input is replaced and the rest decoded. nullopt when the name is unknown: the caller then keeps the
 // bytes as they are.
 std::optional<std::string> DecodeCharset(std::string_view bytes, std::string_view charsetName);
-
-// Length in bytes of the program-text character that starts at `text[pos]`: 1 for ASCII and for a
-// stray byte, 2 for a double-byte character, 4 for a GB18030 four-byte sequence. Walking a text by
-// this step never splits a character.
-std::size_t CharacterLength(std::string_view text, std::size_t pos);
 
 }  // namespace platform::codepage

@@ -1,6 +1,7 @@
-// The per-thread initialise/release pairing that the program keeps where it once initialised COM.
-// Linux has no COM; the counter keeps the pairing visible, so tests can check that every
-// initialisation is undone on every road.
+// A per-thread count of nested initialisations. The regex matcher and the web engine's charset step
+// each pair an Initialize with an Uninitialize, as a component runtime would ask of them; on Linux
+// nothing needs initialising, so the count only keeps the pairing visible, and tests check that
+// every initialisation is undone however the work ends.
 #pragma once
 
 namespace platform::com {

@@ -10,8 +10,8 @@ namespace platform::http {
 namespace {
 
 struct Rules {
-    std::mutex mutex;
-    std::vector<std::string> rules;
+    std::mutex Mutex;
+    std::vector<std::string> Lines;
 };
 
 Rules& TheRules() {
@@ -23,16 +23,16 @@ Rules& TheRules() {
 
 std::vector<std::string> CurrentConnectToRules() {
     Rules& rules = TheRules();
-    std::lock_guard lock(rules.mutex);
-    return rules.rules;
+    std::lock_guard lock(rules.Mutex);
+    return rules.Lines;
 }
 
 namespace testing {
 
 void SetConnectTo(std::vector<std::string> rules) {
     Rules& current = TheRules();
-    std::lock_guard lock(current.mutex);
-    current.rules = std::move(rules);
+    std::lock_guard lock(current.Mutex);
+    current.Lines = std::move(rules);
 }
 
 }  // namespace testing

@@ -4,12 +4,14 @@
 #include "platform/http_exchange.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 
 #include "platform/http_connect_to_rules.h"
+#include "text/ascii_case.h"
+#include "text/blanks.h"
+#include "text/decimal_digits.h"
 
 namespace platform::http {
 
@@ -21,25 +23,8 @@ bool HasHeaderNamed(const std::vector<std::string>& lines, std::string_view name
     return std::any_of(lines.begin(), lines.end(), [name](const std::string& line) {
         std::size_t colon = line.find_first_of(":;");
         std::string_view lineName = std::string_view(line).substr(0, colon);
-        while (!lineName.empty() && (lineName.back() == ' ' || lineName.back() == '\t')) {
-            lineName.remove_suffix(1);
-        }
-        return lineName.size() == name.size() &&
-               std::equal(name.begin(), name.end(), lineName.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) ==
-                          std::tolower(static_cast<unsigned char>(b));
-               });
+        return text::EqualsIgnoringCase(text::TrimEnd(lineName, text::kSpaceAndTab), name);
     });
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 std::string_view WithoutLineEnd(std::string_view line) {
@@ -53,14 +38,12 @@ std::string_view WithoutLineEnd(std::string_view line) {
 // the cap is not trusted with memory before the bytes arrive.
 void ReserveForBody(ExchangeResult& result) {
     constexpr std::uint64_t kMostReserved = 64ull << 20;
-    for (const auto& [name, value] : result.headers) {
-        if (name.size() == 14 && std::equal(name.begin(), name.end(), "content-length", [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == b;
-            })) {
+    for (const auto& [name, value] : result.Headers) {
+        if (text::EqualsIgnoringCase(name, "Content-Length")) {
             std::uint64_t length = 0;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
             if (error == std::errc() && end == value.data() + value.size()) {
-                result.body.reserve(static_cast<std::size_t>(std::min(length, kMostReserved)));
+                result.Body.reserve(static_cast<std::size_t>(std::min(length, kMostReserved)));
             }
             return;
         }
@@ -69,23 +52,23 @@ void ReserveForBody(ExchangeResult& result) {
 
 // What the callbacks learn during one transfer.
 struct Progress {
-    const Timeouts* timeouts = nullptr;
-    curl_off_t bodySize = 0;
-    bool connected = false;
-    bool headComplete = false;
-    bool inHead = false;
-    bool uploadDone = false;
-    bool requestSent = false;
-    curl_off_t lastDown = -1;
-    curl_off_t lastUp = -1;
-    Clock::time_point lastProgress = Clock::now();
-    ExchangeResult* result = nullptr;
+    const Timeouts* Limits = nullptr;
+    curl_off_t BodySize = 0;
+    bool Connected = false;
+    bool HeadComplete = false;
+    bool InHead = false;
+    bool UploadDone = false;
+    bool RequestSent = false;
+    curl_off_t LastDown = -1;
+    curl_off_t LastUp = -1;
+    Clock::time_point LastProgress = Clock::now();
+    ExchangeResult* Result = nullptr;
 };
 
 int OnConnected(void* user, char*, char*, int, int) {
     auto* progress = static_cast<Progress*>(user);
-    progress->connected = true;
-    progress->lastProgress = Clock::now();
+    progress->Connected = true;
+    progress->LastProgress = Clock::now();
     return CURL_PREREQFUNC_OK;
 }
 
@@ -94,49 +77,47 @@ int OnConnected(void* user, char*, char*, int, int) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* progress = static_cast<Progress*>(user);
     std::string_view line(data, size * count);
-    ExchangeResult& result = *progress->result;
-    progress->lastProgress = Clock::now();
+    ExchangeResult& result = *progress->Result;
+    progress->LastProgress = Clock::now();
     if (line.starts_with("HTTP/")) {
-        result.rawHeaders.assign(WithoutLineEnd(line));
-        result.rawHeaders += "\r\n";
-        result.headers.clear();
+        result.RawHeaders.assign(WithoutLineEnd(line));
+        result.RawHeaders += "\r\n";
+        result.Headers.clear();
+        // A status code has three digits; libcurl passes on no status line with other than three.
+        constexpr std::size_t kStatusDigits = 3;
         std::size_t space = line.find(' ');
-        result.status = 0;
-        for (std::size_t i = space == std::string_view::npos ? line.size() : space + 1;
-             i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) && result.status < 1000;
-             ++i) {
-            result.status = result.status * 10 + (line[i] - '0');
-        }
-        progress->inHead = true;
-        progress->headComplete = false;
+        std::string_view afterVersion = space == std::string_view::npos ? "" : line.substr(space + 1);
+        result.Status = static_cast<int>(text::ReadDigits(afterVersion, kStatusDigits).Value);
+        progress->InHead = true;
+        progress->HeadComplete = false;
         return size * count;
     }
-    if (!progress->inHead) {
+    if (!progress->InHead) {
         return size * count;
     }
     std::string_view content = WithoutLineEnd(line);
     if (content.empty()) {
-        progress->inHead = false;
-        progress->headComplete = result.status >= 200;
-        if (progress->headComplete) {
+        progress->InHead = false;
+        progress->HeadComplete = result.Status >= 200;
+        if (progress->HeadComplete) {
             ReserveForBody(result);
         }
         return size * count;
     }
-    result.rawHeaders.append(content);
-    result.rawHeaders += "\r\n";
+    result.RawHeaders.append(content);
+    result.RawHeaders += "\r\n";
     std::size_t colon = content.find(':');
     if (colon != std::string_view::npos) {
-        result.headers.emplace_back(TrimBlanks(content.substr(0, colon)),
-                                    TrimBlanks(content.substr(colon + 1)));
+        result.Headers.emplace_back(text::Trim(content.substr(0, colon), text::kSpaceAndTab),
+                                    text::Trim(content.substr(colon + 1), text::kSpaceAndTab));
     }
     return size * count;
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* progress = static_cast<Progress*>(user);
-    progress->lastProgress = Clock::now();
-    progress->result->body.append(data, size * count);
+    progress->LastProgress = Clock::now();
+    progress->Result->Body.append(data, size * count);
     return size * count;
 }
 
@@ -145,19 +126,19 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 int OnTransferInfo(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
     auto* progress = static_cast<Progress*>(user);
     Clock::time_point now = Clock::now();
-    if (downloaded != progress->lastDown || uploaded != progress->lastUp) {
-        progress->lastDown = downloaded;
-        progress->lastUp = uploaded;
-        progress->lastProgress = now;
+    if (downloaded != progress->LastDown || uploaded != progress->LastUp) {
+        progress->LastDown = downloaded;
+        progress->LastUp = uploaded;
+        progress->LastProgress = now;
     }
-    if (uploaded >= progress->bodySize) {
-        progress->uploadDone = true;
+    if (uploaded >= progress->BodySize) {
+        progress->UploadDone = true;
     }
-    if (!progress->connected) {
+    if (!progress->Connected) {
         return 0;
     }
-    int limitMs = progress->uploadDone ? progress->timeouts->receiveMs : progress->timeouts->sendMs;
-    bool stalled = limitMs > 0 && now - progress->lastProgress > std::chrono::milliseconds(limitMs);
+    int limitMs = progress->UploadDone ? progress->Limits->ReceiveMs : progress->Limits->SendMs;
+    bool stalled = limitMs > 0 && now - progress->LastProgress > std::chrono::milliseconds(limitMs);
     return stalled ? 1 : 0;
 }
 
@@ -165,15 +146,15 @@ int OnTransferInfo(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, cu
 // wire carries Host and then exactly the caller's lines.
 std::vector<std::string> WireHeaderLines(const ExchangeRequest& request) {
     std::vector<std::string> lines;
-    lines.reserve(request.headerLines.size() + 3);
-    for (const std::string& line : request.headerLines) {
+    lines.reserve(request.HeaderLines.size() + 3);
+    for (const std::string& line : request.HeaderLines) {
         // "Name:" alone would tell libcurl to drop the header; "Name;" sends it with no value.
         std::size_t colon = line.find(':');
-        bool noValue = TrimBlanks(std::string_view(line).substr(colon + 1)).empty();
+        bool noValue = text::Trim(std::string_view(line).substr(colon + 1), text::kSpaceAndTab).empty();
         lines.push_back(noValue ? line.substr(0, colon) + ";" : line);
     }
     for (const char* own : {"Accept", "Expect", "Content-Type"}) {
-        if (!HasHeaderNamed(request.headerLines, own)) {
+        if (!HasHeaderNamed(request.HeaderLines, own)) {
             lines.push_back(std::string(own) + ":");
         }
     }
@@ -183,36 +164,36 @@ std::vector<std::string> WireHeaderLines(const ExchangeRequest& request) {
 void SetVerb(CURL* easy, const ExchangeRequest& request) {
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
-    if (request.verb == "HEAD") {
+    if (request.Verb == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
         return;
     }
-    if (request.sendsBody) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    if (request.SendsBody) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.Body.data());
     } else {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    if (request.verb != (request.sendsBody ? "POST" : "GET")) {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
+    if (request.Verb != (request.SendsBody ? "POST" : "GET")) {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.Verb.c_str());
     }
 }
 
 // Null pointers clear what an earlier hop set.
 void SetCredentials(CURL* easy, const ExchangeRequest& request) {
-    bool server = !request.userName.empty() || !request.password.empty();
-    curl_easy_setopt(easy, CURLOPT_USERNAME, server ? request.userName.c_str() : nullptr);
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, server ? request.password.c_str() : nullptr);
+    bool server = !request.UserName.empty() || !request.Password.empty();
+    curl_easy_setopt(easy, CURLOPT_USERNAME, server ? request.UserName.c_str() : nullptr);
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, server ? request.Password.c_str() : nullptr);
     curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    bool proxy = !request.proxyUserName.empty() || !request.proxyPassword.empty();
-    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy ? request.proxyUserName.c_str() : nullptr);
-    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy ? request.proxyPassword.c_str() : nullptr);
+    bool proxy = !request.ProxyUserName.empty() || !request.ProxyPassword.empty();
+    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy ? request.ProxyUserName.c_str() : nullptr);
+    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy ? request.ProxyPassword.c_str() : nullptr);
     curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
 }
 
 void SetTimeouts(CURL* easy, const Timeouts& timeouts) {
     // Resolving and connecting are one phase for libcurl; it gets the longer of the two limits.
-    long connectMs = std::max(timeouts.resolveMs, timeouts.connectMs);
+    long connectMs = std::max(timeouts.ResolveMs, timeouts.ConnectMs);
     if (connectMs > 0) {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     } else {
@@ -220,18 +201,18 @@ void SetTimeouts(CURL* easy, const Timeouts& timeouts) {
     }
 }
 
-ExchangeResult::Outcome Classify(CURLcode code, const Progress& progress, const ExchangeRequest& request) {
-    if (code == CURLE_OK && progress.headComplete) {
-        return ExchangeResult::Outcome::Complete;
+ExchangeOutcome Classify(CURLcode code, const Progress& progress, const ExchangeRequest& request) {
+    if (code == CURLE_OK && progress.HeadComplete) {
+        return ExchangeOutcome::Complete;
     }
-    if (!progress.connected || !progress.requestSent) {
-        return ExchangeResult::Outcome::SendFailed;
+    if (!progress.Connected || !progress.RequestSent) {
+        return ExchangeOutcome::SendFailed;
     }
-    if (!progress.headComplete) {
-        bool bodyStuck = request.sendsBody && !progress.uploadDone && !request.body.empty();
-        return bodyStuck ? ExchangeResult::Outcome::SendFailed : ExchangeResult::Outcome::ReceiveFailed;
+    if (!progress.HeadComplete) {
+        bool bodyStuck = request.SendsBody && !progress.UploadDone && !request.Body.empty();
+        return bodyStuck ? ExchangeOutcome::SendFailed : ExchangeOutcome::ReceiveFailed;
     }
-    return ExchangeResult::Outcome::BodyBroken;
+    return ExchangeOutcome::BodyBroken;
 }
 
 }  // namespace
@@ -248,32 +229,32 @@ ExchangeResult Exchange::Perform(const ExchangeRequest& request) {
     CURL* easy = easy_.get();
 
     Progress progress;
-    progress.timeouts = &request.timeouts;
-    progress.bodySize = request.sendsBody ? static_cast<curl_off_t>(request.body.size()) : 0;
-    progress.result = &result;
+    progress.Limits = &request.Timeouts;
+    progress.BodySize = request.SendsBody ? static_cast<curl_off_t>(request.Body.size()) : 0;
+    progress.Result = &result;
 
     CurlList headers(WireHeaderLines(request));
     CurlList connectTo(CurrentConnectToRules());
 
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, request.Url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_PROXY, request.proxy.c_str());
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, request.verifyPeer ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, request.verifyHost ? 2L : 0L);
-    curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYPEER, request.verifyPeer ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYHOST, request.verifyHost ? 2L : 0L);
+    curl_easy_setopt(easy, CURLOPT_PROXY, request.Proxy.c_str());
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, request.VerifyPeer ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, request.VerifyHost ? 2L : 0L);
+    curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYPEER, request.VerifyPeer ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYHOST, request.VerifyHost ? 2L : 0L);
     // The engine, once started, keeps its jar for the handle's life.
-    if (request.cookieEngine && !cookieEngineStarted_) {
+    if (request.CookieEngine && !cookieEngineStarted_) {
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
         cookieEngineStarted_ = true;
     }
     SetVerb(easy, request);
     SetCredentials(easy, request);
-    SetTimeouts(easy, request.timeouts);
+    SetTimeouts(easy, request.Timeouts);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.Get());
     curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo.Get());
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnConnected);
@@ -289,14 +270,14 @@ ExchangeResult Exchange::Perform(const ExchangeRequest& request) {
     CURLcode code = curl_easy_perform(easy);
     curl_off_t uploaded = 0;
     if (curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK &&
-        uploaded >= progress.bodySize) {
-        progress.uploadDone = true;
+        uploaded >= progress.BodySize) {
+        progress.UploadDone = true;
     }
     // libcurl refuses a request head above its own limit after connecting; nothing was sent then.
     long requestSize = 0;
-    progress.requestSent =
+    progress.RequestSent =
         curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestSize) == CURLE_OK && requestSize > 0;
-    result.outcome = Classify(code, progress, request);
+    result.Outcome = Classify(code, progress, request);
     // The handle keeps pointers to the lists; they go when this call ends.
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);

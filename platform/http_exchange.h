@@ -14,27 +14,28 @@
 namespace platform::http {
 
 struct ExchangeRequest {
-    std::string url;  // absolute and escaped
-    std::string verb;
-    std::string_view body;
-    bool sendsBody = false;                // POST and PUT always, other verbs when a body is given
-    std::vector<std::string> headerLines;  // "Name: value", on the wire in this order
-    std::string proxy;                     // libcurl's form; empty goes straight to the host
-    std::string userName, password;        // basic credentials for the server; empty: none
-    std::string proxyUserName, proxyPassword;
-    bool verifyPeer = true;
-    bool verifyHost = true;
-    bool cookieEngine = false;
-    Timeouts timeouts;
+    std::string Url;  // absolute and escaped
+    std::string Verb;
+    std::string_view Body;
+    bool SendsBody = false;                // POST and PUT always, other verbs when a body is given
+    std::vector<std::string> HeaderLines;  // "Name: value", on the wire in this order
+    std::string Proxy;                     // libcurl's form; empty goes straight to the host
+    std::string UserName, Password;        // basic credentials for the server; empty: none
+    std::string ProxyUserName, ProxyPassword;
+    bool VerifyPeer = true;
+    bool VerifyHost = true;
+    bool CookieEngine = false;
+    http::Timeouts Timeouts;
 };
 
+enum class ExchangeOutcome { Complete, SendFailed, ReceiveFailed, BodyBroken };
+
 struct ExchangeResult {
-    enum class Outcome { Complete, SendFailed, ReceiveFailed, BodyBroken };
-    Outcome outcome = Outcome::SendFailed;
-    int status = 0;
-    std::string rawHeaders;                                    // status line and header lines, CR LF each
-    std::vector<std::pair<std::string, std::string>> headers;  // name and value, blanks trimmed
-    std::string body;                                          // every body byte the transfer delivered
+    ExchangeOutcome Outcome = ExchangeOutcome::SendFailed;
+    int Status = 0;
+    std::string RawHeaders;                                    // status line and header lines, CR LF each
+    std::vector<std::pair<std::string, std::string>> Headers;  // name and value, blanks trimmed
+    std::string Body;                                          // every body byte the transfer delivered
 };
 
 class Exchange {

@@ -3,21 +3,15 @@
 #include "platform/http_request.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "platform/http_url.h"
+#include "text/ascii_case.h"
+#include "text/split.h"
 
 namespace platform::http {
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool IsControl(char c) {
     auto byte = static_cast<unsigned char>(c);
@@ -58,13 +52,13 @@ enum class RedirectStep { None, Follow, Fail };
 // cannot be followed (a Location that does not resolve, or to a scheme other than http or https).
 RedirectStep NextHop(ExchangeRequest& hop, const ExchangeResult& response, std::string_view location) {
     static constexpr int kFollowed[] = {301, 302, 303, 307, 308};
-    if (std::find(std::begin(kFollowed), std::end(kFollowed), response.status) == std::end(kFollowed) ||
+    if (std::find(std::begin(kFollowed), std::end(kFollowed), response.Status) == std::end(kFollowed) ||
         location.empty()) {
         return RedirectStep::None;
     }
     CurlUrl url(curl_url());
     std::string target = EscapeUnsafe(location);
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, hop.url.c_str(), 0) != CURLUE_OK) {
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, hop.Url.c_str(), 0) != CURLUE_OK) {
         return RedirectStep::Fail;
     }
     std::string oldScheme = UrlPart(url.get(), CURLUPART_SCHEME);
@@ -82,28 +76,28 @@ RedirectStep NextHop(ExchangeRequest& hop, const ExchangeResult& response, std::
     }
     curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
     std::string newHost = UrlPart(url.get(), CURLUPART_HOST) + ":" + UrlPart(url.get(), CURLUPART_PORT);
-    hop.url = UrlPart(url.get(), CURLUPART_URL);
-    if (hop.url.empty()) {
+    hop.Url = UrlPart(url.get(), CURLUPART_URL);
+    if (hop.Url.empty()) {
         return RedirectStep::Fail;
     }
     // Server credentials stay with the server they were given for.
     if (newHost != oldHost || newScheme != oldScheme) {
-        hop.userName.clear();
-        hop.password.clear();
+        hop.UserName.clear();
+        hop.Password.clear();
     }
-    bool toGet = (response.status == 303 && hop.verb != "HEAD") ||
-                 ((response.status == 301 || response.status == 302) && hop.verb == "POST");
+    bool toGet = (response.Status == 303 && hop.Verb != "HEAD") ||
+                 ((response.Status == 301 || response.Status == 302) && hop.Verb == "POST");
     if (toGet) {
-        hop.verb = "GET";
-        hop.body = {};
-        hop.sendsBody = false;
+        hop.Verb = "GET";
+        hop.Body = {};
+        hop.SendsBody = false;
     }
     return RedirectStep::Follow;
 }
 
 std::optional<std::string> FindHeader(const ExchangeResult& response, std::string_view name) {
-    for (const auto& [headerName, value] : response.headers) {
-        if (EqualsIgnoringCase(headerName, name)) {
+    for (const auto& [headerName, value] : response.Headers) {
+        if (text::EqualsIgnoringCase(headerName, name)) {
             return value;
         }
     }
@@ -123,11 +117,11 @@ std::unique_ptr<Request> Request::Open(const Connection& connection, std::string
     }
     int port = connection.Port() != 0 ? connection.Port() : (secure ? 443 : 80);
     ExchangeRequest& first = request->first_;
-    first.verb = verb.empty() ? "GET" : std::string(verb);
-    first.url = ComposeUrl(secure, connection.Host(), port, objectName.empty() ? "/" : objectName);
-    first.proxy = connection.GetSession().ProxyFor(secure);
-    first.timeouts = connection.GetSession().GetTimeouts();
-    first.cookieEngine = true;
+    first.Verb = verb.empty() ? "GET" : std::string(verb);
+    first.Url = ComposeUrl(secure, connection.Host(), port, objectName.empty() ? "/" : objectName);
+    first.Proxy = connection.GetSession().ProxyFor(secure);
+    first.Timeouts = connection.GetSession().GetTimeouts();
+    first.CookieEngine = true;
     return request;
 }
 
@@ -137,37 +131,35 @@ bool Request::SetCredentials(AuthTarget target, int scheme, std::string_view use
         return false;
     }
     if (target == AuthTarget::Server) {
-        first_.userName = std::string(userName);
-        first_.password = std::string(password);
+        first_.UserName = std::string(userName);
+        first_.Password = std::string(password);
         return true;
     }
     if (target == AuthTarget::Proxy) {
-        first_.proxyUserName = std::string(userName);
-        first_.proxyPassword = std::string(password);
+        first_.ProxyUserName = std::string(userName);
+        first_.ProxyPassword = std::string(password);
         return true;
     }
     return false;
 }
 
 bool Request::SetOption(int option, std::uint32_t value) {
-    constexpr std::uint32_t kKnownSecurityFlags = kSecurityIgnoreUnknownCa | kSecurityIgnoreWrongUsage |
-                                                  kSecurityIgnoreCnInvalid | kSecurityIgnoreDateInvalid;
     constexpr std::uint32_t kKnownDisable =
         kDisableCookies | kDisableRedirects | kDisableAuthentication | kDisableKeepAlive;
     switch (option) {
         case kOptionSecurityFlags:
-            if ((value & ~kKnownSecurityFlags) != 0) {
+            if ((value & ~kSecurityIgnoreCertificateErrors) != 0) {
                 return false;
             }
-            first_.verifyPeer = (value & kSecurityIgnoreUnknownCa) == 0;
-            first_.verifyHost = (value & kSecurityIgnoreCnInvalid) == 0;
+            first_.VerifyPeer = (value & kSecurityIgnoreUnknownCa) == 0;
+            first_.VerifyHost = (value & kSecurityIgnoreCnInvalid) == 0;
             return true;
         case kOptionDisableFeature:
             if ((value & ~kKnownDisable) != 0) {
                 return false;
             }
             if ((value & kDisableCookies) != 0) {
-                first_.cookieEngine = false;
+                first_.CookieEngine = false;
             }
             if ((value & kDisableRedirects) != 0) {
                 followRedirects_ = false;
@@ -182,10 +174,7 @@ bool Request::SetOption(int option, std::uint32_t value) {
 
 bool Request::AddHeaders(std::string_view block) {
     std::vector<std::string> lines;
-    while (!block.empty()) {
-        std::size_t end = std::min(block.find("\r\n"), block.size());
-        std::string_view line = block.substr(0, end);
-        block.remove_prefix(std::min(end + 2, block.size()));
+    for (std::string_view line : text::SplitAtCrLf(block)) {
         if (line.empty()) {
             continue;
         }
@@ -194,7 +183,7 @@ bool Request::AddHeaders(std::string_view block) {
         }
         lines.emplace_back(line);
     }
-    first_.headerLines.insert(first_.headerLines.end(), lines.begin(), lines.end());
+    first_.HeaderLines.insert(first_.HeaderLines.end(), lines.begin(), lines.end());
     return true;
 }
 
@@ -203,16 +192,16 @@ bool Request::Send(std::string_view body) {
         return false;
     }
     // The exchange runs within this call, so the caller's bytes outlive every use of them.
-    first_.body = body;
-    first_.sendsBody = !body.empty() || SendsBodyAlways(first_.verb);
+    first_.Body = body;
+    first_.SendsBody = !body.empty() || SendsBodyAlways(first_.Verb);
     ExchangeRequest hop = first_;
     ExchangeResult result = exchange_.Perform(hop);
-    if (result.outcome == ExchangeResult::Outcome::SendFailed) {
+    if (result.Outcome == ExchangeOutcome::SendFailed) {
         return false;
     }
     for (int followed = 0;; ++followed) {
-        if (result.outcome == ExchangeResult::Outcome::SendFailed ||
-            result.outcome == ExchangeResult::Outcome::ReceiveFailed) {
+        if (result.Outcome == ExchangeOutcome::SendFailed ||
+            result.Outcome == ExchangeOutcome::ReceiveFailed) {
             stage_ = Stage::ReceiveFailed;
             return true;
         }
@@ -242,8 +231,8 @@ bool Request::QueryDataAvailable(std::size_t& available) {
     if (stage_ != Stage::Received) {
         return false;
     }
-    available = response_.body.size() - readOffset_;
-    if (available == 0 && response_.outcome == ExchangeResult::Outcome::BodyBroken) {
+    available = response_.Body.size() - readOffset_;
+    if (available == 0 && response_.Outcome == ExchangeOutcome::BodyBroken) {
         // The body stopped short: one more byte is announced and reading it fails.
         available = 1;
     }
@@ -251,13 +240,12 @@ bool Request::QueryDataAvailable(std::size_t& available) {
 }
 
 std::size_t Request::NextChunkSize(std::size_t size) const {
-    return stage_ == Stage::Received ? std::min(size, response_.body.size() - readOffset_) : 0;
+    return stage_ == Stage::Received ? std::min(size, response_.Body.size() - readOffset_) : 0;
 }
 
 // Reading nothing succeeds at the end of a whole body and fails after a broken one.
 bool Request::EmptyReadSucceeds(std::size_t size) const {
-    return stage_ == Stage::Received &&
-           (size == 0 || response_.outcome != ExchangeResult::Outcome::BodyBroken);
+    return stage_ == Stage::Received && (size == 0 || response_.Outcome != ExchangeOutcome::BodyBroken);
 }
 
 bool Request::ReadData(char* buffer, std::size_t size, std::size_t& read) {
@@ -265,7 +253,7 @@ bool Request::ReadData(char* buffer, std::size_t size, std::size_t& read) {
     if (read == 0) {
         return EmptyReadSucceeds(size);
     }
-    std::memcpy(buffer, response_.body.data() + readOffset_, read);
+    std::memcpy(buffer, response_.Body.data() + readOffset_, read);
     readOffset_ += read;
     return true;
 }
@@ -275,13 +263,13 @@ bool Request::ReadData(std::string& body, std::size_t size, std::size_t& read) {
     if (read == 0) {
         return EmptyReadSucceeds(size);
     }
-    if (body.empty() && readOffset_ == 0 && read == response_.body.size()) {
-        body = std::move(response_.body);
-        response_.body.clear();
+    if (body.empty() && readOffset_ == 0 && read == response_.Body.size()) {
+        body = std::move(response_.Body);
+        response_.Body.clear();
         readOffset_ = 0;
         return true;
     }
-    body.append(response_.body, readOffset_, read);
+    body.append(response_.Body, readOffset_, read);
     readOffset_ += read;
     return true;
 }
@@ -290,11 +278,11 @@ std::optional<std::string> Request::QueryRawHeaders() const {
     if (stage_ != Stage::Received) {
         return std::nullopt;
     }
-    return response_.rawHeaders;
+    return response_.RawHeaders;
 }
 
 int Request::StatusCode() const {
-    return stage_ == Stage::Received ? response_.status : 0;
+    return stage_ == Stage::Received ? response_.Status : 0;
 }
 
 std::optional<std::string> Request::ResponseHeader(std::string_view name) const {

@@ -28,6 +28,11 @@ inline constexpr std::uint32_t kSecurityIgnoreUnknownCa = 0x100;
 inline constexpr std::uint32_t kSecurityIgnoreWrongUsage = 0x200;
 inline constexpr std::uint32_t kSecurityIgnoreCnInvalid = 0x1000;
 inline constexpr std::uint32_t kSecurityIgnoreDateInvalid = 0x2000;
+// Every certificate error the layer can ignore (0x3300): what the web engine and the link resolver
+// ask for, as the pages they fetch may have any certificate.
+inline constexpr std::uint32_t kSecurityIgnoreCertificateErrors =
+    kSecurityIgnoreUnknownCa | kSecurityIgnoreWrongUsage | kSecurityIgnoreCnInvalid |
+    kSecurityIgnoreDateInvalid;
 inline constexpr std::uint32_t kDisableCookies = 1;
 inline constexpr std::uint32_t kDisableRedirects = 2;
 inline constexpr std::uint32_t kDisableAuthentication = 4;

@@ -12,93 +12,91 @@
 namespace platform::http {
 
 struct RequestObject::State {
-    bool followRedirects = true;
-    std::uint32_t securityFlags = 0;
-    int timeoutsMs[4] = {0, 60000, 30000, 30000};
-    std::vector<std::string> headerLines;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<Connection> connection;
-    std::unique_ptr<Request> request;
-    bool sent = false;
-    std::string responseBody;
+    bool FollowRedirects = true;
+    std::uint32_t SecurityFlags = 0;
+    http::Timeouts Timeouts;
+    std::vector<std::string> HeaderLines;
+    std::unique_ptr<http::Session> Session;
+    std::unique_ptr<http::Connection> Connection;
+    std::unique_ptr<http::Request> Request;
+    bool Sent = false;
+    std::string ResponseBody;
 };
 
 RequestObject::RequestObject() : state_(std::make_unique<State>()) {}
 
 // The handles go in the order request, connection, session.
 RequestObject::~RequestObject() {
-    state_->request.reset();
-    state_->connection.reset();
-    state_->session.reset();
+    state_->Request.reset();
+    state_->Connection.reset();
+    state_->Session.reset();
 }
 
 bool RequestObject::SetOption(int option, int value) {
     switch (option) {
         case kOptionSslErrorIgnoreFlags:
-            state_->securityFlags = static_cast<std::uint32_t>(value);
+            state_->SecurityFlags = static_cast<std::uint32_t>(value);
             return true;
         case kOptionEnableRedirects:
-            state_->followRedirects = value != 0;
+            state_->FollowRedirects = value != 0;
             return true;
         default:
             return false;
     }
 }
 
-void RequestObject::SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
-    state_->timeoutsMs[0] = resolveMs;
-    state_->timeoutsMs[1] = connectMs;
-    state_->timeoutsMs[2] = sendMs;
-    state_->timeoutsMs[3] = receiveMs;
+void RequestObject::SetTimeouts(const Timeouts& timeouts) {
+    state_->Timeouts = timeouts;
 }
 
 bool RequestObject::Open(std::string_view method, std::string_view url) {
     State& state = *state_;
-    state.request.reset();
-    state.connection.reset();
-    state.session.reset();
-    state.headerLines.clear();
-    state.sent = false;
-    state.responseBody.clear();
+    state.Request.reset();
+    state.Connection.reset();
+    state.Session.reset();
+    state.HeaderLines.clear();
+    state.Sent = false;
+    state.ResponseBody.clear();
 
     std::optional<UrlComponents> parts = CrackUrl(codepage::TextToUtf8(url));
     if (!parts || !CheckPlatform()) {
         return false;
     }
-    state.session = Session::Open(Session::Access::NoProxy, {});
-    if (!state.session || !state.session->SetTimeouts(state.timeoutsMs[0], state.timeoutsMs[1],
-                                                      state.timeoutsMs[2], state.timeoutsMs[3])) {
+    const Timeouts& timeouts = state.Timeouts;
+    state.Session = Session::Open(Session::Access::NoProxy, {});
+    if (!state.Session || !state.Session->SetTimeouts(timeouts.ResolveMs, timeouts.ConnectMs, timeouts.SendMs,
+                                                      timeouts.ReceiveMs)) {
         return false;
     }
-    state.connection = Connection::Open(*state.session, parts->host, parts->port);
-    if (!state.connection) {
+    state.Connection = Connection::Open(*state.Session, parts->Host, parts->Port);
+    if (!state.Connection) {
         return false;
     }
-    std::string objectName = parts->path.empty() ? "/" : parts->path + parts->extraInfo;
-    state.request = Request::Open(*state.connection, method, objectName, parts->secure);
-    return state.request != nullptr;
+    std::string objectName = parts->Path.empty() ? "/" : parts->Path + parts->ExtraInfo;
+    state.Request = Request::Open(*state.Connection, method, objectName, parts->Secure);
+    return state.Request != nullptr;
 }
 
 bool RequestObject::SetRequestHeader(std::string_view name, std::string_view value) {
-    if (!state_->request || state_->sent || name.empty()) {
+    if (!state_->Request || state_->Sent || name.empty()) {
         return false;
     }
-    state_->headerLines.push_back(std::string(name) + ": " + std::string(value));
+    state_->HeaderLines.push_back(std::string(name) + ": " + std::string(value));
     return true;
 }
 
 bool RequestObject::Send(std::string_view body) {
     State& state = *state_;
-    if (!state.request) {
+    if (!state.Request) {
         return false;
     }
-    Request& request = *state.request;
+    Request& request = *state.Request;
     std::string block;
-    for (const std::string& line : state.headerLines) {
+    for (const std::string& line : state.HeaderLines) {
         block += line + "\r\n";
     }
-    std::uint32_t disabled = kDisableCookies | (state.followRedirects ? 0 : kDisableRedirects);
-    if (!request.SetOption(kOptionSecurityFlags, state.securityFlags) ||
+    std::uint32_t disabled = kDisableCookies | (state.FollowRedirects ? 0 : kDisableRedirects);
+    if (!request.SetOption(kOptionSecurityFlags, state.SecurityFlags) ||
         !request.SetOption(kOptionDisableFeature, disabled) || !request.AddHeaders(block) ||
         !request.Send(body) || !request.ReceiveResponse()) {
         return false;
@@ -106,27 +104,27 @@ bool RequestObject::Send(std::string_view body) {
     std::size_t available = 0;
     while (request.QueryDataAvailable(available) && available > 0) {
         std::size_t read = 0;
-        if (!request.ReadData(state.responseBody, available, read)) {
+        if (!request.ReadData(state.ResponseBody, available, read)) {
             return false;
         }
     }
-    state.sent = true;
+    state.Sent = true;
     return true;
 }
 
 int RequestObject::Status() const {
-    return state_->sent ? state_->request->StatusCode() : 0;
+    return state_->Sent ? state_->Request->StatusCode() : 0;
 }
 
 std::string RequestObject::ResponseBody() const {
-    return state_->responseBody;
+    return state_->ResponseBody;
 }
 
 std::optional<std::string> RequestObject::GetResponseHeader(std::string_view name) const {
-    if (!state_->sent) {
+    if (!state_->Sent) {
         return std::nullopt;
     }
-    return state_->request->ResponseHeader(name);
+    return state_->Request->ResponseHeader(name);
 }
 
 }  // namespace platform::http

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/http_session.h"
+
 namespace platform::http {
 
 class RequestObject {
@@ -24,8 +26,8 @@ public:
 
     // False for an option the object does not know.
     bool SetOption(int option, int value);
-    // Resolve, connect, send and receive timeouts in milliseconds.
-    void SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
+    // Resolve, connect, send and receive timeouts; until this call, a session's defaults.
+    void SetTimeouts(const Timeouts& timeouts);
     // Only synchronous requests exist; false for a URL that cannot be parsed.
     bool Open(std::string_view method, std::string_view url);
     // Headers go out in the order they are set, after the ones the object adds itself.

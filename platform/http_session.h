@@ -12,12 +12,12 @@ namespace platform::http {
 // True when the HTTP client library is usable (initialised, with http and https).
 bool CheckPlatform();
 
-// Milliseconds; 0 or less waits without limit.
+// Milliseconds; 0 or less waits without limit. The defaults are those a session starts with.
 struct Timeouts {
-    int resolveMs = 0;
-    int connectMs = 60000;
-    int sendMs = 30000;
-    int receiveMs = 30000;
+    int ResolveMs = 0;
+    int ConnectMs = 60000;
+    int SendMs = 30000;
+    int ReceiveMs = 30000;
 };
 
 class Session {

@@ -2,36 +2,29 @@
 #include "platform/http_url.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "text/ascii_case.h"
+#include "text/decimal_digits.h"
+#include "text/percent_encoding.h"
 
 namespace platform::http {
 
 namespace {
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
+// The port digits after the host; nullopt for anything but 1 to 65535 in at most five digits.
+std::optional<int> ParsePort(std::string_view digits) {
+    constexpr std::size_t kMostDigits = 5;
+    text::DigitRun run = text::ReadDigits(digits);
+    if (run.Length == 0 || run.Length != digits.size() || run.Length > kMostDigits || run.Value < 1 ||
+        run.Value > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<int>(run.Value);
 }
 
-// The port digits after the host; nullopt for anything but 1 to 65535.
-std::optional<int> ParsePort(std::string_view digits) {
-    if (digits.empty() || digits.size() > 5) {
-        return std::nullopt;
-    }
-    int port = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        port = port * 10 + (c - '0');
-    }
-    if (port < 1 || port > 65535) {
-        return std::nullopt;
-    }
-    return port;
+// Blanks, control characters and bytes of 0x80 or more are escaped.
+bool IsSafeInPath(unsigned char byte) {
+    return byte > 0x20 && byte < 0x7F;
 }
 
 // Splits "host[:port]" (the user information already removed) into the components.
@@ -51,8 +44,8 @@ bool CrackHostAndPort(std::string_view hostPort, UrlComponents& parts) {
     } else {
         portColon = hostPort.rfind(':');
     }
-    parts.host = std::string(hostPort.substr(0, portColon));
-    if (parts.host.empty()) {
+    parts.Host = std::string(hostPort.substr(0, portColon));
+    if (parts.Host.empty()) {
         return false;
     }
     if (portColon == std::string_view::npos) {
@@ -62,7 +55,7 @@ bool CrackHostAndPort(std::string_view hostPort, UrlComponents& parts) {
     if (!port) {
         return false;
     }
-    parts.port = *port;
+    parts.Port = *port;
     return true;
 }
 
@@ -70,15 +63,17 @@ bool CrackHostAndPort(std::string_view hostPort, UrlComponents& parts) {
 
 std::optional<UrlComponents> CrackUrl(std::string_view url) {
     UrlComponents parts;
-    if (StartsWithIgnoringCase(url, "http://")) {
-        url.remove_prefix(7);
-    } else if (StartsWithIgnoringCase(url, "https://")) {
-        url.remove_prefix(8);
-        parts.secure = true;
+    constexpr std::string_view kHttp = "http://";
+    constexpr std::string_view kHttps = "https://";
+    if (text::StartsWithIgnoringCase(url, kHttp)) {
+        url.remove_prefix(kHttp.size());
+    } else if (text::StartsWithIgnoringCase(url, kHttps)) {
+        url.remove_prefix(kHttps.size());
+        parts.Secure = true;
     } else {
         return std::nullopt;
     }
-    parts.port = parts.secure ? 443 : 80;
+    parts.Port = parts.Secure ? 443 : 80;
 
     std::size_t authorityEnd = std::min(url.find_first_of("/?#"), url.size());
     std::string_view authority = url.substr(0, authorityEnd);
@@ -92,26 +87,13 @@ std::optional<UrlComponents> CrackUrl(std::string_view url) {
 
     std::string_view rest = url.substr(authorityEnd);
     std::size_t extraStart = std::min(rest.find_first_of("?#"), rest.size());
-    parts.path = std::string(rest.substr(0, extraStart));
-    parts.extraInfo = std::string(rest.substr(extraStart));
+    parts.Path = std::string(rest.substr(0, extraStart));
+    parts.ExtraInfo = std::string(rest.substr(extraStart));
     return parts;
 }
 
 std::string EscapeUnsafe(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F) {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
+    return text::PercentEncoded(text, IsSafeInPath);
 }
 
 std::string ComposeUrl(bool secure, std::string_view host, int port, std::string_view objectName) {

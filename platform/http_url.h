@@ -1,6 +1,6 @@
-// URL cracking in the manner of the system call the engine was written against: scheme, host, port,
-// path and extra information as written, with no decoding. Also the escaping that makes a path safe
-// to send and the absolute URL handed to libcurl.
+// A URL split into the parts that open a connection and a request: scheme, host, port, path and
+// extra information, each as written, with no decoding. Also the escaping that makes a path safe to
+// send and the absolute URL handed to libcurl.
 #pragma once
 
 #include <optional>
@@ -10,11 +10,11 @@
 namespace platform::http {
 
 struct UrlComponents {
-    bool secure = false;    // the scheme is https
-    std::string host;       // as written; an IPv6 literal keeps its brackets
-    int port = 0;           // the URL's own, else 80 or 443
-    std::string path;       // from the first "/" up to "?" or "#"; may be empty
-    std::string extraInfo;  // "?..." and/or "#...", up to the end
+    bool Secure = false;    // the scheme is https
+    std::string Host;       // as written; an IPv6 literal keeps its brackets
+    int Port = 0;           // the URL's own, else 80 or 443
+    std::string Path;       // from the first "/" up to "?" or "#"; may be empty
+    std::string ExtraInfo;  // "?..." and/or "#...", up to the end
 };
 
 // nullopt unless the URL is "http://" or "https://" (any letter case), a host and an optional

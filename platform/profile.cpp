@@ -13,29 +13,18 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "text/ascii_case.h"
+#include "text/blanks.h"
+#include "text/character_length.h"
 
 namespace platform::profile {
 namespace {
 
-using codepage::CharacterLength;
+using text::CharacterLength;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+// Names and values lose the spaces and tabs around them.
+std::string_view Trim(std::string_view line) {
+    return text::Trim(line, text::kSpaceAndTab);
 }
 
 // Letter case is ignored for ASCII letters only; the bytes of a double-byte character compare exactly.
@@ -45,7 +34,7 @@ bool SameName(std::string_view a, std::string_view b) {
     }
     for (std::size_t pos = 0; pos < a.size();) {
         std::size_t length = CharacterLength(a, pos);
-        if (length == 1 ? AsciiLower(a[pos]) != AsciiLower(b[pos])
+        if (length == 1 ? text::FoldAscii(a[pos]) != text::FoldAscii(b[pos])
                         : a.substr(pos, length) != b.substr(pos, length)) {
             return false;
         }
@@ -121,9 +110,9 @@ std::optional<std::string_view> KeyName(std::string_view line) {
 }
 
 struct Location {
-    std::optional<std::size_t> section;  // index of the section line
-    std::optional<std::size_t> key;      // index of the key line inside that section
-    std::size_t insertAt = 0;            // where a new key of that section goes
+    std::optional<std::size_t> Section;  // index of the section line
+    std::optional<std::size_t> Key;      // index of the key line inside that section
+    std::size_t InsertAt = 0;            // where a new key of that section goes
 };
 
 Location Find(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
@@ -132,27 +121,27 @@ Location Find(const std::vector<std::string>& lines, std::string_view section, s
     for (; i < lines.size(); ++i) {
         auto name = SectionName(lines[i]);
         if (name && SameName(*name, section)) {
-            found.section = i;
+            found.Section = i;
             break;
         }
     }
-    if (!found.section) {
+    if (!found.Section) {
         return found;
     }
-    found.insertAt = i + 1;
+    found.InsertAt = i + 1;
     for (++i; i < lines.size() && !SectionName(lines[i]); ++i) {
         if (!Trim(lines[i]).empty()) {
-            found.insertAt = i + 1;
+            found.InsertAt = i + 1;
         }
         auto name = KeyName(lines[i]);
-        if (name && SameName(*name, key) && !found.key) {
-            found.key = i;
+        if (name && SameName(*name, key) && !found.Key) {
+            found.Key = i;
         }
     }
     return found;
 }
 
-// Closes a descriptor on every road.
+// Closes a descriptor when it goes out of scope, unless Close came first.
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -232,10 +221,10 @@ std::string GetString(const std::filesystem::path& file, std::string_view sectio
         return std::string(defaultValue);
     }
     Location found = Find(*lines, section, key);
-    if (!found.key) {
+    if (!found.Key) {
         return std::string(defaultValue);
     }
-    const std::string& line = (*lines)[*found.key];
+    const std::string& line = (*lines)[*found.Key];
     std::string_view value = std::string_view(line).substr(line.find('=') + 1);
     return std::string(CutToWholeCharacters(WithoutQuotes(Trim(value)), kMaxValueBytes));
 }
@@ -251,10 +240,10 @@ bool WriteString(const std::filesystem::path& file, std::string_view section, st
     }
     const std::string keyLine = std::string(key) + "=" + std::string(FirstLine(value));
     Location found = Find(*lines, section, key);
-    if (found.key) {
-        (*lines)[*found.key] = keyLine;
-    } else if (found.section) {
-        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(found.insertAt), keyLine);
+    if (found.Key) {
+        (*lines)[*found.Key] = keyLine;
+    } else if (found.Section) {
+        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(found.InsertAt), keyLine);
     } else {
         std::string sectionLine = "[";
         sectionLine.append(section).append("]");

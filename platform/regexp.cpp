@@ -74,7 +74,7 @@ void RegExp::SettingsChanged() {
 
 const pcre::CompiledPattern* RegExp::Compiled() {
     if (!compileTried_) {
-        compiled_ = pcre::Compile(pattern_, {.ignoreCase = ignoreCase_, .multiline = multiline_});
+        compiled_ = pcre::Compile(pattern_, {.IgnoreCase = ignoreCase_, .Multiline = multiline_});
         compileTried_ = true;
     }
     return compiled_.get();
@@ -85,7 +85,7 @@ std::unique_ptr<MatchCollection> RegExp::Execute(std::shared_ptr<const std::u16s
     if (compiled == nullptr || !subject) {
         return nullptr;
     }
-    auto matches = std::make_unique<MatchCollection>(subject, compiled->groupCount);
+    auto matches = std::make_unique<MatchCollection>(subject, compiled->GroupCount);
     pcre::ScanEnd end = pcre::Scan(*compiled, *subject, global_,
                                    [&matches](const std::size_t* offsets) { matches->Append(offsets); });
     if (end == pcre::ScanEnd::LimitReached) {
@@ -109,7 +109,7 @@ std::optional<std::u16string> RegExp::Replace(std::u16string_view subject, std::
         if (offsets[0] >= copiedUpTo) {
             out.append(subject.substr(copiedUpTo, offsets[0] - copiedUpTo));
         }
-        AppendReplacement(out, replacement, subject, offsets, compiled->groupCount);
+        AppendReplacement(out, replacement, subject, offsets, compiled->GroupCount);
         copiedUpTo = std::max(copiedUpTo, offsets[1]);
     });
     out.append(subject.substr(copiedUpTo));

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "text/utf16_surrogates.h"
+
 namespace platform::pcre {
 namespace {
 
@@ -40,22 +42,12 @@ constexpr std::u16string_view kWatchdogClosing = u")";
 
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
 
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-bool IsSurrogate(char16_t unit) {
-    return (unit & 0xF800) == 0xD800;
-}
-
 // Counted without branches, so the loop vectorises and the common case (no surrogates at all) runs at
 // memory speed.
 bool HasSurrogates(std::u16string_view text) {
     std::size_t surrogates = 0;
     for (char16_t unit : text) {
-        surrogates += static_cast<std::uint16_t>(unit - 0xD800) < 0x800;
+        surrogates += text::IsSurrogate(unit) ? 1 : 0;
     }
     return surrogates != 0;
 }
@@ -69,9 +61,9 @@ std::optional<std::u16string> WithoutLoneSurrogates(std::u16string_view text) {
     std::u16string valid(text);
     bool changed = false;
     for (std::size_t i = 0; i < valid.size(); ++i) {
-        if (IsHighSurrogate(valid[i]) && i + 1 < valid.size() && IsLowSurrogate(valid[i + 1])) {
+        if (text::IsHighSurrogate(valid[i]) && i + 1 < valid.size() && text::IsLowSurrogate(valid[i + 1])) {
             ++i;
-        } else if (IsSurrogate(valid[i])) {
+        } else if (text::IsSurrogate(valid[i])) {
             valid[i] = kReplacementCharacter;
             changed = true;
         }
@@ -81,7 +73,7 @@ std::optional<std::u16string> WithoutLoneSurrogates(std::u16string_view text) {
 
 // The offset one character after `offset` in valid UTF-16.
 std::size_t NextCharacter(std::u16string_view subject, std::size_t offset) {
-    if (offset + 1 < subject.size() && IsHighSurrogate(subject[offset])) {
+    if (offset + 1 < subject.size() && text::IsHighSurrogate(subject[offset])) {
         return offset + 2;
     }
     return offset + 1;
@@ -133,11 +125,11 @@ Code CompileCode(std::u16string_view pattern, std::uint32_t options, pcre2_compi
 constexpr std::size_t kJitWorthwhileUnits = 16 * 1024;
 
 bool CompileForSpeedIfWorthwhile(const CompiledPattern& pattern, std::size_t subjectUnits) {
-    if (!pattern.jitCompiled && subjectUnits >= kJitWorthwhileUnits) {
-        pcre2_jit_compile(pattern.code.get(), PCRE2_JIT_COMPLETE);
-        pattern.jitCompiled = true;
+    if (!pattern.JitCompiled && subjectUnits >= kJitWorthwhileUnits) {
+        pcre2_jit_compile(pattern.Code.get(), PCRE2_JIT_COMPLETE);
+        pattern.JitCompiled = true;
     }
-    return pattern.jitCompiled;
+    return pattern.JitCompiled;
 }
 
 std::u16string WithWatchdog(std::u16string_view pattern) {
@@ -156,10 +148,10 @@ std::unique_ptr<CompiledPattern> Compile(std::u16string_view pattern, PatternSet
     }
     pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
     std::uint32_t options = kDialectOptions;
-    if (settings.ignoreCase) {
+    if (settings.IgnoreCase) {
         options |= PCRE2_CASELESS;
     }
-    if (settings.multiline) {
+    if (settings.Multiline) {
         options |= PCRE2_MULTILINE;
     }
     // The pattern as written decides acceptance; the guarded form is what runs. A pattern that only
@@ -169,13 +161,13 @@ std::unique_ptr<CompiledPattern> Compile(std::u16string_view pattern, PatternSet
         return nullptr;
     }
     auto compiled = std::make_unique<CompiledPattern>();
-    compiled->code = CompileCode(WithWatchdog(pattern), options, context.get());
-    if (!compiled->code) {
-        compiled->code = std::move(code);
+    compiled->Code = CompileCode(WithWatchdog(pattern), options, context.get());
+    if (!compiled->Code) {
+        compiled->Code = std::move(code);
     }
     std::uint32_t groupCount = 0;
-    pcre2_pattern_info(compiled->code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
-    compiled->groupCount = static_cast<int>(groupCount);
+    pcre2_pattern_info(compiled->Code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
+    compiled->GroupCount = static_cast<int>(groupCount);
     return compiled;
 }
 
@@ -183,7 +175,7 @@ ScanEnd Scan(const CompiledPattern& pattern, std::u16string_view subject, bool g
              const MatchSink& sink) {
     std::optional<std::u16string> repaired = WithoutLoneSurrogates(subject);
     std::u16string_view valid = repaired ? std::u16string_view(*repaired) : subject;
-    MatchData matchData(pcre2_match_data_create_from_pattern(pattern.code.get(), nullptr));
+    MatchData matchData(pcre2_match_data_create_from_pattern(pattern.Code.get(), nullptr));
     JitStack jitStack(CompileForSpeedIfWorthwhile(pattern, valid.size())
                           ? pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr)
                           : nullptr);
@@ -194,10 +186,10 @@ ScanEnd Scan(const CompiledPattern& pattern, std::u16string_view subject, bool g
     }
     const auto* units = reinterpret_cast<PCRE2_SPTR>(valid.data());
     PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData.get());
-    const std::size_t pairs = static_cast<std::size_t>(pattern.groupCount) + 1;
+    const std::size_t pairs = static_cast<std::size_t>(pattern.GroupCount) + 1;
     std::size_t start = 0;
     while (start <= valid.size()) {
-        int rc = pcre2_match(pattern.code.get(), units, valid.size(), start, PCRE2_NO_UTF_CHECK,
+        int rc = pcre2_match(pattern.Code.get(), units, valid.size(), start, PCRE2_NO_UTF_CHECK,
                              matchData.get(), matchContext.get());
         if (rc == PCRE2_ERROR_NOMATCH) {
             return ScanEnd::Complete;

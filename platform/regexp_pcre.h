@@ -28,15 +28,15 @@ using MatchData = std::unique_ptr<pcre2_match_data, Releaser<pcre2_match_data_fr
 using JitStack = std::unique_ptr<pcre2_jit_stack, Releaser<pcre2_jit_stack_free>>;
 
 struct CompiledPattern {
-    Code code;
-    int groupCount = 0;
+    pcre::Code Code;
+    int GroupCount = 0;
     // Machine code is made on the first subject long enough to repay it.
-    mutable bool jitCompiled = false;
+    mutable bool JitCompiled = false;
 };
 
 struct PatternSettings {
-    bool ignoreCase = false;
-    bool multiline = false;
+    bool IgnoreCase = false;
+    bool Multiline = false;
 };
 
 // nullptr when the library rejects the pattern.

@@ -14,8 +14,8 @@ bool IsDigit(char16_t unit) {
 
 // The group a "$" at `dollar` names and the length of its form; {0, 0} when it names none.
 struct GroupReference {
-    int group = 0;
-    std::size_t length = 0;
+    int Group = 0;
+    std::size_t Length = 0;
 };
 
 GroupReference ReadGroupReference(std::u16string_view replacement, std::size_t dollar, int groupCount) {
@@ -57,9 +57,9 @@ void AppendReplacement(std::u16string& out, std::u16string_view replacement, std
         }
         char16_t next = dollar + 1 < replacement.size() ? replacement[dollar + 1] : u'\0';
         GroupReference reference = ReadGroupReference(replacement, dollar, groupCount);
-        if (reference.length > 0) {
-            AppendSpan(out, subject, offsets[2 * reference.group], offsets[2 * reference.group + 1]);
-            pos = dollar + reference.length;
+        if (reference.Length > 0) {
+            AppendSpan(out, subject, offsets[2 * reference.Group], offsets[2 * reference.Group + 1]);
+            pos = dollar + reference.Length;
         } else if (next == u'$') {
             out.push_back(u'$');
             pos = dollar + 2;

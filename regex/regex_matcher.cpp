@@ -8,16 +8,18 @@
 #include "platform/codepage.h"
 #include "platform/com.h"
 #include "platform/regexp.h"
+#include "text/character_length.h"
+
+namespace regex {
 
 namespace {
 
 namespace codepage = platform::codepage;
 
-// "#" followed by 引号, in program text.
-constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";
 constexpr int kNotFound = -2;
 
 std::string ExpandQuoteMarker(std::string_view pattern) {
+    static const std::string kQuoteMarker = codepage::Utf8ToText("#引号");
     std::string expanded;
     std::size_t pos = 0;
     for (std::size_t marker = pattern.find(kQuoteMarker); marker != std::string_view::npos;
@@ -144,10 +146,12 @@ int RegexMatcher::LocateInSubject(std::size_t firstIndex, std::string_view text)
         return start < narrow.size() ? 0 : kNotFound;
     }
     for (std::size_t pos = start; pos + text.size() <= narrow.size();
-         pos += codepage::CharacterLength(narrow, pos)) {
+         pos += text::CharacterLength(narrow, pos)) {
         if (narrow.compare(pos, text.size(), text) == 0) {
             return pos <= static_cast<std::size_t>(INT_MAX) ? static_cast<int>(pos) : kNotFound;
         }
     }
     return kNotFound;
 }
+
+}  // namespace regex

@@ -19,6 +19,8 @@ class Utf16Codec;
 }
 }  // namespace platform
 
+namespace regex {
+
 class RegexMatcher {
 public:
     RegexMatcher();
@@ -61,3 +63,5 @@ private:
     std::unique_ptr<platform::MatchCollection> matches_;
     std::shared_ptr<const std::u16string> subjectText_;
 };
+
+}  // namespace regex

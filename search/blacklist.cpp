@@ -1,9 +1,9 @@
-// Blacklist splitting and the containment test, walking program text by whole characters.
+// Blacklist splitting and the containment test, stepping through program text by whole characters.
 #include "search/blacklist.h"
 
-#include "platform/codepage.h"
+#include "text/character_length.h"
 
-using platform::codepage::CharacterLength;
+using text::CharacterLength;
 
 std::vector<std::string> SplitBlacklist(std::string_view blacklist) {
     std::vector<std::string> keywords;

@@ -3,37 +3,40 @@
 
 #include <optional>
 
+#include "platform/codepage.h"
 #include "search/text_to_integer.h"
+#include "text/decimal_digits.h"
 
 namespace {
 
-// The unit characters in program text (GBK).
-constexpr std::string_view kYear = "\xC4\xEA";    // 年
-constexpr std::string_view kMonth = "\xD4\xC2";   // 月
-constexpr std::string_view kDay = "\xC8\xD5";     // 日
-constexpr std::string_view kHour = "\xCA\xB1";    // 时
-constexpr std::string_view kMinute = "\xB7\xD6";  // 分
-constexpr std::string_view kSecond = "\xC3\xEB";  // 秒
+// The unit characters in program text.
+struct UnitTexts {
+    std::string Year, Month, Day, Hour, Minute, Second;
+};
 
-// Walks a text field by field; every read either consumes what it accepts or nothing.
+const UnitTexts& Units() {
+    using platform::codepage::Utf8ToText;
+    static const UnitTexts kUnits{Utf8ToText("年"), Utf8ToText("月"), Utf8ToText("日"),
+                                  Utf8ToText("时"), Utf8ToText("分"), Utf8ToText("秒")};
+    return kUnits;
+}
+
+// Reads a text field by field; every read either consumes what it accepts or nothing.
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     bool AtEnd() const { return pos_ == text_.size(); }
 
+    // One to `maxDigits` digits, not followed by another digit.
     std::optional<int> Number(std::size_t maxDigits) {
-        std::size_t digits = 0;
-        int value = 0;
-        while (digits < maxDigits && pos_ + digits < text_.size() && IsDigit(text_[pos_ + digits])) {
-            value = value * 10 + (text_[pos_ + digits] - '0');
-            ++digits;
-        }
-        if (digits == 0 || (pos_ + digits < text_.size() && IsDigit(text_[pos_ + digits]))) {
+        std::string_view rest = text_.substr(pos_);
+        text::DigitRun run = text::ReadDigits(rest, maxDigits);
+        if (run.Length == 0 || (run.Length < rest.size() && text::IsAsciiDigit(rest[run.Length]))) {
             return std::nullopt;
         }
-        pos_ += digits;
-        return value;
+        pos_ += run.Length;
+        return static_cast<int>(run.Value);
     }
 
     // The unit character, one of the ASCII separators, or a space where `spaceToo` allows it.
@@ -53,8 +56,6 @@ public:
     }
 
 private:
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -82,7 +83,7 @@ bool ReadTimeOfDay(Reader& reader, DateTime& value) {
         return false;
     }
     value.hour = *hour;
-    if (!reader.Separator(kHour) || reader.AtEnd()) {
+    if (!reader.Separator(Units().Hour) || reader.AtEnd()) {
         return true;
     }
     auto minute = reader.Number(2);
@@ -90,7 +91,7 @@ bool ReadTimeOfDay(Reader& reader, DateTime& value) {
         return false;
     }
     value.minute = *minute;
-    if (!reader.Separator(kMinute) || reader.AtEnd()) {
+    if (!reader.Separator(Units().Minute) || reader.AtEnd()) {
         return true;
     }
     auto second = reader.Number(2);
@@ -98,7 +99,7 @@ bool ReadTimeOfDay(Reader& reader, DateTime& value) {
         return false;
     }
     value.second = *second;
-    reader.Separator(kSecond);
+    reader.Separator(Units().Second);
     return true;
 }
 
@@ -106,11 +107,11 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     Reader reader(text);
     DateTime value{};
     auto year = reader.Number(4);
-    if (!year || !reader.Separator(kYear)) {
+    if (!year || !reader.Separator(Units().Year)) {
         return std::nullopt;
     }
     auto month = reader.Number(2);
-    if (!month || !reader.Separator(kMonth)) {
+    if (!month || !reader.Separator(Units().Month)) {
         return std::nullopt;
     }
     auto day = reader.Number(2);
@@ -120,7 +121,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     value.year = *year;
     value.month = *month;
     value.day = *day;
-    if (reader.Separator(kDay, true) && !reader.AtEnd() && !ReadTimeOfDay(reader, value)) {
+    if (reader.Separator(Units().Day, true) && !reader.AtEnd() && !ReadTimeOfDay(reader, value)) {
         return std::nullopt;
     }
     if (!reader.AtEnd()) {
@@ -132,15 +133,16 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
 }  // namespace
 
 std::string DateTimeText(const DateTime& value) {
-    std::string text = NumberText(value.year) + std::string(kYear) + NumberText(value.month) +
-                       std::string(kMonth) + NumberText(value.day) + std::string(kDay);
+    const UnitTexts& units = Units();
+    std::string text = NumberText(value.year) + units.Year + NumberText(value.month) + units.Month +
+                       NumberText(value.day) + units.Day;
     if (value.second != 0) {
-        text += NumberText(value.hour) + std::string(kHour) + NumberText(value.minute) +
-                std::string(kMinute) + NumberText(value.second) + std::string(kSecond);
+        text += NumberText(value.hour) + units.Hour + NumberText(value.minute) + units.Minute +
+                NumberText(value.second) + units.Second;
     } else if (value.minute != 0) {
-        text += NumberText(value.hour) + std::string(kHour) + NumberText(value.minute) + std::string(kMinute);
+        text += NumberText(value.hour) + units.Hour + NumberText(value.minute) + units.Minute;
     } else if (value.hour != 0) {
-        text += NumberText(value.hour) + std::string(kHour);
+        text += NumberText(value.hour) + units.Hour;
     }
     return text;
 }

@@ -32,7 +32,7 @@ struct ResultText {
     std::string link;
 };
 
-std::vector<ResultText> DecodedResults(const RegexMatcher& matcher) {
+std::vector<ResultText> DecodedResults(const regex::RegexMatcher& matcher) {
     std::vector<ResultText> results;
     for (int match = 1; match <= matcher.MatchCount(); ++match) {
         results.push_back({DecodeResultText(matcher.SubMatchText(match, kTitleGroup)),
@@ -86,10 +86,10 @@ PageOutcome HarvestPage(WindowControls& window, std::int64_t page, const std::st
     if (window.WindowClosed()) {
         return PageOutcome::WindowClosed;
     }
-    RegexMatcher matcher;
-    WebRequestOutputs outputs;
-    const std::string text =
-        WebRequest(PageUrl(page, query, filter), {}, &outputs, [&window] { window.ProcessPendingEvents(); });
+    regex::RegexMatcher matcher;
+    web::WebRequestOutputs outputs;
+    const std::string text = web::WebRequest(PageUrl(page, query, filter), {}, &outputs,
+                                             [&window] { window.ProcessPendingEvents(); });
     // The request let the window process events; it may have been closed meanwhile.
     if (window.WindowClosed()) {
         return PageOutcome::WindowClosed;

@@ -13,4 +13,4 @@ enum class PageAnswer {
 };
 
 // `pageText` is the program text WebRequest returned, `outputs` what it reported.
-PageAnswer ClassifyPageAnswer(std::string_view pageText, const WebRequestOutputs& outputs);
+PageAnswer ClassifyPageAnswer(std::string_view pageText, const web::WebRequestOutputs& outputs);

@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "search/search_query.h"
 #include "search/text_to_integer.h"
+#include "text/percent_encoding.h"
 
 namespace {
 
@@ -15,18 +16,7 @@ bool IsUnreserved(unsigned char c) {
 }  // namespace
 
 std::string QueryValue(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::string utf8 = platform::codepage::TextToUtf8(text);
-    std::string value;
-    value.reserve(utf8.size() * 3);
-    for (unsigned char c : utf8) {
-        if (IsUnreserved(c)) {
-            value.push_back(static_cast<char>(c));
-        } else {
-            value += {'%', kHex[c >> 4], kHex[c & 0x0F]};
-        }
-    }
-    return value;
+    return text::PercentEncoded(platform::codepage::TextToUtf8(text), IsUnreserved);
 }
 
 std::string PageUrl(std::int64_t page, std::string_view query, std::string_view filter) {

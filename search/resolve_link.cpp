@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/http_request.h"
 #include "platform/http_request_object.h"
 #include "regex/regex_matcher.h"
 
@@ -11,8 +12,9 @@ namespace {
 
 using platform::http::RequestObject;
 
-// Unknown certificate authority, wrong usage, invalid common name, invalid date.
-constexpr int kIgnoredCertificateErrors = 0x3300;
+// Short limits, so that a link that does not answer holds up the search for seconds, not minutes.
+constexpr platform::http::Timeouts kLinkTimeouts{
+    .ResolveMs = 5000, .ConnectMs = 5000, .SendMs = 10000, .ReceiveMs = 5000};
 
 // Script redirect: location.replace("…") or with single quotes. Group 2 is the target.
 constexpr std::string_view kScriptRedirectPattern = R"(location\.replace\(\s*(["'])(.*?)\1\s*\))";
@@ -42,7 +44,7 @@ std::optional<std::string> WebAddress(std::string target) {
 }
 
 std::optional<std::string> FirstGroup(std::string_view pattern, std::string_view body, int group) {
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     if (!matcher.ExecutePattern(pattern, body) || matcher.MatchCount() < 1) {
         return std::nullopt;
     }
@@ -79,10 +81,11 @@ std::string ResolveLink(std::string_view url) {
     RequestObject request;
     // An object that refuses the options it is known to take stands for one that could not be made.
     if (!request.SetOption(RequestObject::kOptionEnableRedirects, 0) ||
-        !request.SetOption(RequestObject::kOptionSslErrorIgnoreFlags, kIgnoredCertificateErrors)) {
+        !request.SetOption(RequestObject::kOptionSslErrorIgnoreFlags,
+                           static_cast<int>(platform::http::kSecurityIgnoreCertificateErrors))) {
         return "Error!";
     }
-    request.SetTimeouts(5000, 5000, 10000, 5000);
+    request.SetTimeouts(kLinkTimeouts);
     if (!request.Open("GET", url)) {
         return {};
     }

@@ -1,5 +1,5 @@
-// DecodeResultText: two passes over the text, each walking it character by character (a GBK trail
-// byte can be a backslash) and letting a reader decode at each marker byte. Decoded characters wait
+// DecodeResultText: two passes over the text, each stepping through it character by character (a GBK
+// trail byte can be a backslash) and letting a reader decode at each marker byte. Decoded characters wait
 // as UTF-16 and go through the codec in runs, so a title written entirely as escapes costs one
 // conversion, and a text without references or escapes costs none.
 #include "search/result_text_decoding.h"
@@ -9,6 +9,9 @@
 #include <optional>
 
 #include "platform/codepage.h"
+#include "text/character_length.h"
+#include "text/hex_digits.h"
+#include "text/utf16_surrogates.h"
 
 namespace {
 
@@ -16,32 +19,9 @@ using platform::codepage::Utf16Codec;
 
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 
-bool IsSurrogate(char32_t codePoint) {
-    return codePoint >= 0xD800 && codePoint <= 0xDFFF;
-}
-bool IsHighSurrogate(char32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // A code point that a reference or escape may stand for: NUL would end the text at the widgets.
 bool IsDecodable(char32_t codePoint) {
-    return codePoint != 0 && codePoint <= kLastCodePoint && !IsSurrogate(codePoint);
-}
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return codePoint != 0 && codePoint <= kLastCodePoint && !text::IsSurrogate(codePoint);
 }
 
 // The value of exactly `count` hex digits at `pos`; nullopt when there are fewer.
@@ -49,15 +29,7 @@ std::optional<char32_t> ReadHexDigits(std::string_view text, std::size_t pos, st
     if (pos + count > text.size()) {
         return std::nullopt;
     }
-    char32_t value = 0;
-    for (std::size_t i = pos; i < pos + count; ++i) {
-        const int digit = HexDigitValue(text[i]);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * 16 + static_cast<char32_t>(digit);
-    }
-    return value;
+    return text::HexValue(text.substr(pos, count));
 }
 
 // The decoded text of one pass. The codec is opened at the first character that needs it and
@@ -72,13 +44,13 @@ public:
     }
 
     void AppendCodePoint(char32_t codePoint) {
-        if (codePoint < 0x10000) {
+        if (codePoint < text::kFirstSupplementaryCodePoint) {
             pending_.push_back(static_cast<char16_t>(codePoint));
             return;
         }
-        codePoint -= 0x10000;
-        pending_.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-        pending_.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+        const text::SurrogatePair pair = text::SurrogatesOf(codePoint);
+        pending_.push_back(pair.High);
+        pending_.push_back(pair.Low);
     }
 
     std::string Take() {
@@ -113,7 +85,7 @@ using EscapeReader = std::size_t (*)(std::string_view text, std::size_t pos, Dec
 
 // One pass: the text is copied character by character, and each `marker` byte that starts a
 // character is offered to `readEscape`. A marker that starts nothing is copied as it stands and the
-// walk goes on right after it, so every byte is looked at a bounded number of times.
+// pass goes on right after it, so every byte is looked at a bounded number of times.
 std::string DecodePass(std::string_view text, char marker, EscapeReader readEscape,
                        std::optional<Utf16Codec>& codec) {
     DecodedText out(codec);
@@ -122,7 +94,7 @@ std::string DecodePass(std::string_view text, char marker, EscapeReader readEsca
     while (pos < text.size()) {
         if (text[pos] != marker) {
             const bool ascii = static_cast<unsigned char>(text[pos]) < 0x80;
-            pos += ascii ? 1 : platform::codepage::CharacterLength(text, pos);
+            pos += ascii ? 1 : text::CharacterLength(text, pos);
             continue;
         }
         out.AppendText(text.substr(copiedUpTo, pos - copiedUpTo));
@@ -195,11 +167,11 @@ std::size_t ReadNumericReference(std::string_view text, std::size_t pos, Decoded
     std::size_t end = digitsStart;
     char32_t value = 0;
     for (; end < text.size(); ++end) {
-        const int digit = HexDigitValue(text[end]);
-        if (digit < 0 || static_cast<char32_t>(digit) >= base) {
+        const std::optional<std::uint32_t> digit = text::HexDigitValue(text[end]);
+        if (!digit || *digit >= base) {
             break;
         }
-        value = std::min(value * base + static_cast<char32_t>(digit), kLastCodePoint + 1);
+        value = std::min(value * base + *digit, kLastCodePoint + 1);
     }
     if (end == digitsStart || end >= text.size() || text[end] != ';' || !IsDecodable(value)) {
         return 0;
@@ -222,10 +194,10 @@ std::size_t ReadUnicodeEscape(std::string_view text, std::size_t pos, DecodedTex
     if (!unit) {
         return 0;
     }
-    if (IsHighSurrogate(*unit) && text.substr(pos + kLength, 2) == "\\u") {
+    if (text::IsHighSurrogate(*unit) && text.substr(pos + kLength, 2) == "\\u") {
         const std::optional<char32_t> low = ReadHexDigits(text, pos + kLength + 2, 4);
-        if (low && IsLowSurrogate(*low)) {
-            out.AppendCodePoint(0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+        if (low && text::IsLowSurrogate(*low)) {
+            out.AppendCodePoint(text::CombineSurrogates(*unit, *low));
             return 2 * kLength;
         }
     }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/codepage.h"
+#include "text/blanks.h"
+#include "text/character_length.h"
+#include "text/decimal_digits.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ std::string NarrowFullWidth(std::string_view text) {
     std::string narrow;
     narrow.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t length = platform::codepage::CharacterLength(text, pos);
+        std::size_t length = text::CharacterLength(text, pos);
         auto lead = static_cast<unsigned char>(text[pos]);
         auto trail = length == 2 ? static_cast<unsigned char>(text[pos + 1]) : 0;
         if (length == 2 && lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) {
@@ -29,28 +31,20 @@ std::string NarrowFullWidth(std::string_view text) {
     return narrow;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 }  // namespace
 
 int TextToInteger(std::string_view text) {
     const std::string narrow = NarrowFullWidth(text);
-    std::size_t pos = 0;
-    while (pos < narrow.size() && IsBlank(narrow[pos])) {
-        ++pos;
-    }
+    std::string_view rest = text::TrimStart(narrow, text::kCWhitespace);
     bool negative = false;
-    if (pos < narrow.size() && (narrow[pos] == '+' || narrow[pos] == '-')) {
-        negative = narrow[pos] == '-';
-        ++pos;
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
     }
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<int>::max()} + 1;
-    std::int64_t magnitude = 0;
-    for (; pos < narrow.size() && narrow[pos] >= '0' && narrow[pos] <= '9'; ++pos) {
-        magnitude = std::min(magnitude * 10 + (narrow[pos] - '0'), kLimit);
-    }
+    // One beyond the largest int, so that the smallest int can still be read.
+    constexpr std::uint64_t kLimit = std::uint64_t{std::numeric_limits<int>::max()} + 1;
+    const auto magnitude =
+        static_cast<std::int64_t>(text::ReadDigits(rest, std::string_view::npos, kLimit).Value);
     const std::int64_t value = negative ? -magnitude : magnitude;
     return static_cast<int>(
         std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

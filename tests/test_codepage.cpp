@@ -87,13 +87,4 @@ TEST(Codepage, InvalidUtf8IsReplacedAndDecodingGoesOn) {
     EXPECT_NE(decoded->find("(b"), std::string::npos);
 }
 
-TEST(Codepage, CharacterLengthNeverSplitsACharacter) {
-    std::string text = "a" + kZhongWenGbk + kSmileGb18030 + "\x81";
-    std::vector<std::size_t> steps;
-    for (std::size_t pos = 0; pos < text.size(); pos += cp::CharacterLength(text, pos)) {
-        steps.push_back(cp::CharacterLength(text, pos));
-    }
-    EXPECT_EQ(steps, (std::vector<std::size_t>{1, 2, 2, 4, 1}));
-}
-
 }  // namespace

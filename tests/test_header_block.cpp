@@ -64,7 +64,7 @@ TEST(HeaderBlock, BuildsTheBlockInTheEnginesOrder) {
     const Case cases[] = {
         {"defaults only", {}, kDefaults},
         {"post adds content type",
-         {.isPost = true},
+         {.IsPost = true},
          "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)\r\n"
          "Accept: text/html, application/xhtml+xml, */*\r\n"
          "Accept-Encoding: gbk, GB2312\r\n"
@@ -72,43 +72,43 @@ TEST(HeaderBlock, BuildsTheBlockInTheEnginesOrder) {
          "Content-Type: application/x-www-form-urlencoded\r\n"
          "Cache-Control: no-cache"},
         {"post with the caller's content type",
-         {.extraHeaders = "content-type: a/b", .isPost = true},
+         {.ExtraHeaders = "content-type: a/b", .IsPost = true},
          "Content-Type: a/b\r\n" + kDefaults},
         {"lower-case user agent keeps the default out",
-         {.extraHeaders = "user-agent: me"},
+         {.ExtraHeaders = "user-agent: me"},
          "User-Agent: me\r\nAccept: text/html, application/xhtml+xml, */*\r\nAccept-Encoding: gbk, "
          "GB2312\r\nAccept-Language: zh-cn\r\nCache-Control: no-cache"},
         {"a key inside another name counts",
-         {.extraHeaders = "X-Accept: 1"},
+         {.ExtraHeaders = "X-Accept: 1"},
          "X-Accept: 1\r\nUser-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; "
          "Trident/5.0)\r\n"
          "Accept-Encoding: gbk, GB2312\r\nAccept-Language: zh-cn\r\nCache-Control: no-cache"},
-        {"no defaults", {.extraHeaders = "a: 1", .addDefaultHeaders = false}, "A: 1"},
-        {"nothing at all", {.addDefaultHeaders = false}, ""},
+        {"no defaults", {.ExtraHeaders = "a: 1", .AddDefaultHeaders = false}, "A: 1"},
+        {"nothing at all", {.AddDefaultHeaders = false}, ""},
         {"no normalisation keeps the final CR LF",
-         {.extraHeaders = "x-a: 1", .addDefaultHeaders = false, .normalizeHeaders = false},
+         {.ExtraHeaders = "x-a: 1", .AddDefaultHeaders = false, .NormalizeHeaders = false},
          "x-a: 1\r\n"},
-        {"keep-alive line removed", {.extraHeaders = "Connection: keep-alive"}, kDefaults},
+        {"keep-alive line removed", {.ExtraHeaders = "Connection: keep-alive"}, kDefaults},
         {"keep-alive as the last line stays",
-         {.extraHeaders = "Connection: keep-alive", .addDefaultHeaders = false},
+         {.ExtraHeaders = "Connection: keep-alive", .AddDefaultHeaders = false},
          "Connection: keep-alive"},
         {"other connection values stay",
-         {.extraHeaders = "Connection: close", .addDefaultHeaders = false},
+         {.ExtraHeaders = "Connection: close", .AddDefaultHeaders = false},
          "Connection: close"},
         {"cookies become a Cookie line",
-         {.sendCookies = "a=1; b=2", .addDefaultHeaders = false},
+         {.SendCookies = "a=1; b=2", .AddDefaultHeaders = false},
          "\r\nCookie: a=1; b=2\r\n"},
         {"cookies that carry their own key",
-         {.sendCookies = "cookie: a=1", .addDefaultHeaders = false},
+         {.SendCookies = "cookie: a=1", .AddDefaultHeaders = false},
          "\r\ncookie: a=1\r\n"},
         {"the caller's Cookie line wins",
-         {.extraHeaders = "COOKIE: mine", .sendCookies = "a=1", .addDefaultHeaders = false},
+         {.ExtraHeaders = "COOKIE: mine", .SendCookies = "a=1", .AddDefaultHeaders = false},
          "COOKIE: mine"},
         {"cookies after an unnormalised block leave an empty line",
-         {.extraHeaders = "x: 1",
-          .sendCookies = "a=1",
-          .addDefaultHeaders = false,
-          .normalizeHeaders = false},
+         {.ExtraHeaders = "x: 1",
+          .SendCookies = "a=1",
+          .AddDefaultHeaders = false,
+          .NormalizeHeaders = false},
          "x: 1\r\n\r\nCookie: a=1\r\n"},
     };
     for (const Case& c : cases) {
@@ -125,14 +125,14 @@ TEST(HeaderBlock, CallersContentTypeInAnyLetterCaseKeepsTheDefaultOut) {
                                                          {"cOnTeNt-tYpE", "COnTeNt-TYpE"}};
     for (const auto& [name, sent] : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(BuildHeaderBlock({.extraHeaders = name + ": text/plain", .isPost = true}),
+        EXPECT_EQ(BuildHeaderBlock({.ExtraHeaders = name + ": text/plain", .IsPost = true}),
                   sent + ": text/plain\r\n" + kDefaults);
     }
     // The key has no blank: a line named Content-Type with no value keeps it out too, while a GET
     // never adds it.
-    EXPECT_EQ(BuildHeaderBlock({.extraHeaders = "Content-Type:", .isPost = true}),
+    EXPECT_EQ(BuildHeaderBlock({.ExtraHeaders = "Content-Type:", .IsPost = true}),
               "Content-Type:\r\n" + kDefaults);
-    EXPECT_EQ(BuildHeaderBlock({.extraHeaders = "X-A: 1", .isPost = false}), "X-A: 1\r\n" + kDefaults);
+    EXPECT_EQ(BuildHeaderBlock({.ExtraHeaders = "X-A: 1", .IsPost = false}), "X-A: 1\r\n" + kDefaults);
 }
 
 TEST(HeaderBlock, KeepAliveRuleLooksAtTheFirstConnectionLineOnly) {
@@ -143,26 +143,26 @@ TEST(HeaderBlock, KeepAliveRuleLooksAtTheFirstConnectionLineOnly) {
     };
     const Case cases[] = {
         {"every keep-alive line removed",
-         {.extraHeaders = "Connection: keep-alive\r\nX: 1\r\nConnection: keep-alive"},
+         {.ExtraHeaders = "Connection: keep-alive\r\nX: 1\r\nConnection: keep-alive"},
          "X: 1\r\n" + kDefaults},
-        {"lower-case name normalised, then removed", {.extraHeaders = "connection: keep-alive"}, kDefaults},
+        {"lower-case name normalised, then removed", {.ExtraHeaders = "connection: keep-alive"}, kDefaults},
         {"lower-case name without normalisation stays",
-         {.extraHeaders = "connection: keep-alive", .normalizeHeaders = false},
+         {.ExtraHeaders = "connection: keep-alive", .NormalizeHeaders = false},
          "connection: keep-alive\r\n" + kDefaults + "\r\n"},
         {"another value first keeps every line",
-         {.extraHeaders = "Connection: close\r\nConnection: keep-alive"},
+         {.ExtraHeaders = "Connection: close\r\nConnection: keep-alive"},
          "Connection: close\r\nConnection: keep-alive\r\n" + kDefaults},
         {"value in another letter case stays",
-         {.extraHeaders = "Connection: Keep-Alive"},
+         {.ExtraHeaders = "Connection: Keep-Alive"},
          "Connection: Keep-Alive\r\n" + kDefaults},
         {"a name that merely ends in Connection is no Connection line",
-         {.extraHeaders = "X-Connection: keep-alive"},
+         {.ExtraHeaders = "X-Connection: keep-alive"},
          "X-Connection: keep-alive\r\n" + kDefaults},
         {"the last line has no CR LF and stays",
-         {.extraHeaders = "X: 1\r\nConnection: keep-alive", .addDefaultHeaders = false},
+         {.ExtraHeaders = "X: 1\r\nConnection: keep-alive", .AddDefaultHeaders = false},
          "X: 1\r\nConnection: keep-alive"},
         {"removed before the cookies are added",
-         {.extraHeaders = "Connection: keep-alive", .sendCookies = "a=1"},
+         {.ExtraHeaders = "Connection: keep-alive", .SendCookies = "a=1"},
          kDefaults + "\r\nCookie: a=1\r\n"},
     };
     for (const Case& c : cases) {
@@ -177,15 +177,15 @@ TEST(HeaderBlock, HugeAndHighByteBlocksComeOutWhole) {
     for (int i = 0; i < 100000; ++i) {
         many += "Connection: keep-alive\r\n";
     }
-    EXPECT_EQ(BuildHeaderBlock({.extraHeaders = many + "X: 1"}), "X: 1\r\n" + kDefaults);
+    EXPECT_EQ(BuildHeaderBlock({.ExtraHeaders = many + "X: 1"}), "X: 1\r\n" + kDefaults);
 
     const std::string big(1 << 20, '\xD6');
-    EXPECT_EQ(BuildHeaderBlock({.extraHeaders = "x-big: " + big, .addDefaultHeaders = false}),
+    EXPECT_EQ(BuildHeaderBlock({.ExtraHeaders = "x-big: " + big, .AddDefaultHeaders = false}),
               "X-Big: " + big);
-    EXPECT_EQ(BuildHeaderBlock({.extraHeaders = "\xD6\xD0-name: \x80\xFF", .addDefaultHeaders = false}),
+    EXPECT_EQ(BuildHeaderBlock({.ExtraHeaders = "\xD6\xD0-name: \x80\xFF", .AddDefaultHeaders = false}),
               "\xD6\xD0-Name: \x80\xFF");
     EXPECT_EQ(
-        BuildHeaderBlock({.extraHeaders = std::string("a: \0\r\n\0: b", 9), .addDefaultHeaders = false}),
+        BuildHeaderBlock({.ExtraHeaders = std::string("a: \0\r\n\0: b", 9), .AddDefaultHeaders = false}),
         std::string("A: \0\r\n\0: b", 9));
 }
 

@@ -40,8 +40,8 @@ struct Handles {
         EXPECT_TRUE(parts.has_value());
         session = http::Session::Open(http::Session::Access::NoProxy, {});
         session->SetTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
-        connection = http::Connection::Open(*session, parts->host, parts->port);
-        request = http::Request::Open(*connection, verb, parts->path + parts->extraInfo, parts->secure);
+        connection = http::Connection::Open(*session, parts->Host, parts->Port);
+        request = http::Request::Open(*connection, verb, parts->Path + parts->ExtraInfo, parts->Secure);
         request->SetOption(http::kOptionSecurityFlags, 0x3300);
         request->SetOption(http::kOptionDisableFeature, http::kDisableCookies);
     }

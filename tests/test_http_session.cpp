@@ -48,8 +48,8 @@ TEST(HttpSession, ChecksTimeoutsAndConnectionTargets) {
     EXPECT_TRUE(session->SetTimeouts(1, 2, 3, 4));
     EXPECT_TRUE(session->SetTimeouts(-1, 0, 30000, 30000));
     EXPECT_FALSE(session->SetTimeouts(-2, 0, 0, 0));
-    EXPECT_EQ(session->GetTimeouts().resolveMs, -1);
-    EXPECT_EQ(session->GetTimeouts().sendMs, 30000);
+    EXPECT_EQ(session->GetTimeouts().ResolveMs, -1);
+    EXPECT_EQ(session->GetTimeouts().SendMs, 30000);
 
     EXPECT_NE(Connection::Open(*session, "h", 0), nullptr);
     EXPECT_NE(Connection::Open(*session, "h", 65535), nullptr);

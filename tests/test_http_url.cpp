@@ -35,11 +35,11 @@ TEST(HttpUrl, CracksTheComponentsAsWritten) {
         SCOPED_TRACE(c.url);
         auto parts = CrackUrl(c.url);
         ASSERT_TRUE(parts.has_value());
-        EXPECT_EQ(parts->secure, c.secure);
-        EXPECT_EQ(parts->host, c.host);
-        EXPECT_EQ(parts->port, c.port);
-        EXPECT_EQ(parts->path, c.path);
-        EXPECT_EQ(parts->extraInfo, c.extra);
+        EXPECT_EQ(parts->Secure, c.secure);
+        EXPECT_EQ(parts->Host, c.host);
+        EXPECT_EQ(parts->Port, c.port);
+        EXPECT_EQ(parts->Path, c.path);
+        EXPECT_EQ(parts->ExtraInfo, c.extra);
     }
 }
 

@@ -32,7 +32,7 @@ TEST(PageAnswer, ClassifiesByStatusRedirectAndTitle) {
         {Gb("<title>x</title><p>百度安全验证</p>"), "200 OK", "", PageAnswer::Page},
     };
     for (const auto& c : cases) {
-        WebRequestOutputs outputs;
+        web::WebRequestOutputs outputs;
         outputs.StatusText = c.statusText;
         outputs.RedirectLocation = c.redirectLocation;
         EXPECT_EQ(ClassifyPageAnswer(c.text, outputs), c.answer) << c.statusText << " " << c.redirectLocation;

@@ -27,7 +27,7 @@ TEST(PageCharset, FindsTheNameInAMetaTagNearTheStart) {
     };
     for (const auto& [page, name] : cases) {
         SCOPED_TRACE(page.substr(0, 80));
-        RegexMatcher matcher;
+        regex::RegexMatcher matcher;
         EXPECT_EQ(web::DeclaredCharset(matcher, page), name);
     }
 }

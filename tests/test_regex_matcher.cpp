@@ -14,6 +14,8 @@
 
 namespace {
 
+using regex::RegexMatcher;
+
 // GBK bytes: 标题, 中文, 引号, 关键词, 一, 二; 癮 (whose second byte is "a"); 😀 in its four-byte form.
 const std::string kBiaoTi = "\xB1\xEA\xCC\xE2";
 const std::string kZhongWen = "\xD6\xD0\xCE\xC4";

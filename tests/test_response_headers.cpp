@@ -26,8 +26,8 @@ TEST(ResponseHeaders, FillsTheOutputsLineByLine) {
     const std::string raw =
         "HTTP/1.1 302 Found\r\nSet-Cookie: a=1; path=/\r\nlocation: /first\r\nSet-Cookie: b=2\r\n"
         "LOCATION: /second\r\nLocation:/no-blank\r\n";
-    WebRequestOptions options;
-    WebRequestOutputs out;
+    web::WebRequestOptions options;
+    web::WebRequestOutputs out;
     out.ReturnedCookies = "old=0; ";
     int events = 0;
     web::EvaluateResponseHeaders(raw, options, out, [&events] { ++events; });
@@ -40,13 +40,13 @@ TEST(ResponseHeaders, FillsTheOutputsLineByLine) {
 
 TEST(ResponseHeaders, MergesTheSentCookiesUnlessSwitchedOff) {
     const std::string raw = "HTTP/1.1 200 OK\r\nSet-Cookie: b=3\r\n";
-    WebRequestOptions options;
+    web::WebRequestOptions options;
     options.SendCookies = "a=1; b=2";
-    WebRequestOutputs merged;
+    web::WebRequestOutputs merged;
     web::EvaluateResponseHeaders(raw, options, merged, {});
     EXPECT_EQ(merged.ReturnedCookies, "b=3; a=1");
     options.MergeCookies = false;
-    WebRequestOutputs unmerged;
+    web::WebRequestOutputs unmerged;
     web::EvaluateResponseHeaders(raw, options, unmerged, {});
     EXPECT_EQ(unmerged.ReturnedCookies, "b=3");
 }
@@ -78,7 +78,7 @@ TEST(ResponseHeaders, LinesOfAnyShapeGiveAClearResult) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WebRequestOutputs out;
+        web::WebRequestOutputs out;
         web::EvaluateResponseHeaders(c.raw, {}, out, {});
         EXPECT_EQ(out.ResponseHeaders, c.raw);
         EXPECT_EQ(out.ReturnedCookies, c.cookies);
@@ -94,9 +94,9 @@ TEST(ResponseHeaders, KeepsThousandsOfCookiesInTheirOrder) {
         raw += "Set-Cookie: c" + std::to_string(i) + "=" + std::to_string(i) + "; path=/\r\n";
         expected += (i == 0 ? "c" : "; c") + std::to_string(i) + "=" + std::to_string(i);
     }
-    WebRequestOptions options;
+    web::WebRequestOptions options;
     options.SendCookies = "c0=sent; extra=1";
-    WebRequestOutputs out;
+    web::WebRequestOutputs out;
     int events = 0;
     web::EvaluateResponseHeaders(raw, options, out, [&events] { ++events; });
     EXPECT_EQ(out.ReturnedCookies, expected + "; extra=1");

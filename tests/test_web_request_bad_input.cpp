@@ -14,6 +14,7 @@
 namespace {
 
 using namespace testsupport;
+using namespace web;
 
 TEST(WebRequestBadInput, SetCookieLinesOfAnyShape) {
     std::string thousands;

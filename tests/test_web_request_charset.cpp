@@ -12,6 +12,7 @@
 namespace {
 
 using namespace testsupport;
+using namespace web;
 
 TEST(WebRequest, DecodesByTheDeclaredCharset) {
     const std::string chinese = Text("中文页面");  // program text

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace testsupport;
+using namespace web;
 
 TEST(WebRequest, RejectsMalformedUrls) {
     const std::string cases[] = {

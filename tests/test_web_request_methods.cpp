@@ -14,6 +14,7 @@
 namespace {
 
 using namespace testsupport;
+using namespace web;
 
 TEST(WebRequest, SendsTheVerbOfEachMethod) {
     LoopbackServer server([](const RecordedRequest& request) { return Page(request.method); });
@@ -24,7 +25,7 @@ TEST(WebRequest, SendsTheVerbOfEachMethod) {
     for (const auto& [method, verb] : cases) {
         SCOPED_TRACE(method);
         WebRequestOptions options;
-        options.Method = method;
+        options.Method = static_cast<RequestMethod>(method);
         WebRequestOutputs out;
         std::string text = WebRequest(server.BaseUrl() + "/m", options, &out);
         EXPECT_EQ(server.Requests().back().method, verb);
@@ -36,7 +37,7 @@ TEST(WebRequest, SendsTheVerbOfEachMethod) {
 TEST(WebRequest, PostAddsTheContentTypeLineUnlessTheCallerGaveOne) {
     LoopbackServer server([](const RecordedRequest&) { return Page("ok"); });
     WebRequestOptions options;
-    options.Method = 1;
+    options.Method = RequestMethod::Post;
     options.BodyText = "a=1&b=2";
     WebRequest(server.BaseUrl() + "/post", options);
     RecordedRequest request = server.Requests().back();
@@ -58,14 +59,14 @@ TEST(WebRequest, PostAddsTheContentTypeLineUnlessTheCallerGaveOne) {
 TEST(WebRequest, BodyBytesWinOverBodyText) {
     LoopbackServer server([](const RecordedRequest&) { return Page("ok"); });
     WebRequestOptions options;
-    options.Method = 3;
+    options.Method = RequestMethod::Put;
     options.BodyText = "text";
     options.BodyBytes = std::string("by\0tes", 6);
     WebRequest(server.BaseUrl(), options);
     EXPECT_EQ(server.Requests().back().body, std::string("by\0tes", 6));
     options.BodyBytes.clear();
     options.BodyText.clear();
-    options.Method = 0;
+    options.Method = RequestMethod::Get;
     WebRequest(server.BaseUrl(), options);
     EXPECT_EQ(server.Requests().back().body, "");
     EXPECT_EQ(server.Requests().back().Header("Content-Length"), "");
@@ -75,7 +76,7 @@ TEST(WebRequest, LargePostBodyGoesWithoutExpectContinue) {
     LoopbackServer server(
         [](const RecordedRequest& request) { return Page(std::to_string(request.body.size())); });
     WebRequestOptions options;
-    options.Method = 1;
+    options.Method = RequestMethod::Post;
     options.BodyBytes = std::string(3 * 1024 * 1024, 'b');
     EXPECT_EQ(WebRequest(server.BaseUrl(), options), std::to_string(options.BodyBytes.size()));
     EXPECT_EQ(server.Requests().back().Header("Expect"), "");
@@ -84,7 +85,7 @@ TEST(WebRequest, LargePostBodyGoesWithoutExpectContinue) {
 TEST(WebRequest, HeadReadsNoBodyButFillsTheHeaders) {
     LoopbackServer server([](const RecordedRequest&) { return Page("body"); });
     WebRequestOptions options;
-    options.Method = 2;
+    options.Method = RequestMethod::Head;
     WebRequestOutputs out;
     EXPECT_EQ(WebRequest(server.BaseUrl(), options, &out), "");
     EXPECT_EQ(out.StatusText, "200 OK");

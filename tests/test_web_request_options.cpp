@@ -15,6 +15,7 @@
 namespace {
 
 using namespace testsupport;
+using namespace web;
 
 TEST(WebRequest, NoRedirectReadsTheRedirectAnswer) {
     LoopbackServer server([](const RecordedRequest&) {

@@ -16,6 +16,10 @@ namespace {
 
 using testsupport::NginxPeer;
 using testsupport::ProxyPeer;
+using web::RequestMethod;
+using web::WebRequest;
+using web::WebRequestOptions;
+using web::WebRequestOutputs;
 
 const char* const kServerDirectives = R"(
         location = /method { return 200 "$request_method"; }
@@ -143,7 +147,7 @@ TEST_F(NginxPeerTest, CollectsTheCookiesTheServerSets) {
 
 TEST_F(NginxPeerTest, HeadFillsTheHeadersAndReadsNoBody) {
     WebRequestOptions options;
-    options.Method = 2;
+    options.Method = RequestMethod::Head;
     WebRequestOutputs out;
     out.ResponseBytes = "stale";
     EXPECT_EQ(WebRequest(Url("/method"), options, &out), "");
@@ -180,7 +184,7 @@ TEST_F(NginxPeerTest, SendsTheVerbOfEachMethod) {
         SCOPED_TRACE(c.method);
         std::size_t logged = nginx_->AccessLog().size();
         WebRequestOptions options;
-        options.Method = c.method;
+        options.Method = static_cast<RequestMethod>(c.method);
         WebRequestOutputs out;
         std::string page = WebRequest(Url("/method"), options, &out);
         EXPECT_EQ(out.StatusText, c.status);
@@ -211,7 +215,7 @@ TEST_F(NginxPeerTest, BodyBytesWinOverBodyText) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         WebRequestOptions options;
-        options.Method = 3;  // PUT: nginx stores the body as a file
+        options.Method = RequestMethod::Put;  // nginx stores the body as a file
         options.BodyText = c.bodyText;
         options.BodyBytes = c.bodyBytes;
         const std::string name = "dav/body-" + std::to_string(i);
@@ -222,7 +226,7 @@ TEST_F(NginxPeerTest, BodyBytesWinOverBodyText) {
     }
     // The length the server was told, and none for a GET without a body.
     WebRequestOptions post;
-    post.Method = 1;
+    post.Method = RequestMethod::Post;
     post.BodyText = "text";
     EXPECT_EQ(WebRequest(Url("/length"), post), "4");
     post.BodyBytes = bytes;
@@ -239,7 +243,7 @@ TEST_F(NginxPeerTest, PostCarriesTheDefaultContentTypeUnlessTheCallerGivesOne) {
     for (const auto& [extraHeaders, contentType] : cases) {
         SCOPED_TRACE(extraHeaders);
         WebRequestOptions options;
-        options.Method = 1;
+        options.Method = RequestMethod::Post;
         options.BodyText = "a=1";
         options.ExtraHeaders = extraHeaders;
         EXPECT_EQ(WebRequest(Url("/content-type"), options), contentType);

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace testsupport;
+using namespace web;
 
 TEST(WebRequest, FollowsARedirectToTheFinalPage) {
     LoopbackServer server([](const RecordedRequest& request) {

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace testsupport;
+using namespace web;
 
 TEST(WebRequest, SendsExactlyTheFiveDefaultLinesAfterHost) {
     LoopbackServer server([](const RecordedRequest&) { return Page("ok"); });

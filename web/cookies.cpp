@@ -6,7 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "web/text_blanks.h"
+#include "text/ascii_case.h"
+#include "text/blanks.h"
+#include "text/split.h"
 
 namespace web {
 
@@ -14,21 +16,6 @@ namespace {
 
 constexpr std::string_view kItemSeparator = "; ";
 constexpr std::string_view kDeletedMark = "=deleted";
-
-// Pieces between separators; empty pieces kept, a separator at the very end adds none, and the
-// empty text has no pieces.
-std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> pieces;
-    while (!text.empty()) {
-        std::size_t end = text.find(separator);
-        pieces.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + separator.size());
-    }
-    return pieces;
-}
 
 std::string Join(const std::vector<std::string_view>& pieces, std::string_view separator) {
     std::string joined;
@@ -41,6 +28,11 @@ std::string Join(const std::vector<std::string_view>& pieces, std::string_view s
     return joined;
 }
 
+// Cookie texts lose the spaces and full-width spaces around them.
+std::string_view TrimBlanks(std::string_view text) {
+    return text::Trim(text, text::kProgramTextBlanks);
+}
+
 // Trimmed, and with a final ";" followed by a blank so that its last item ends in "; " too.
 std::string PrepareCookieText(std::string_view text) {
     std::string prepared(TrimBlanks(text));
@@ -50,22 +42,16 @@ std::string PrepareCookieText(std::string_view text) {
     return prepared;
 }
 
-bool EqualsIgnoringAsciiCase(char a, char b) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(a) == lower(b);
-}
-
+// `what` is not empty.
 std::string RemoveAllIgnoringCase(std::string_view text, std::string_view what) {
     std::string result;
-    auto pos = text.begin();
-    for (;;) {
-        auto found = std::search(pos, text.end(), what.begin(), what.end(), EqualsIgnoringAsciiCase);
-        result.append(pos, found);
-        if (found == text.end()) {
-            return result;
-        }
-        pos = found + static_cast<std::ptrdiff_t>(what.size());
+    std::size_t pos = 0;
+    for (std::size_t found = text::FindIgnoringCase(text, what); found != std::string_view::npos;
+         found = text::FindIgnoringCase(text, what, pos)) {
+        result.append(text.substr(pos, found - pos));
+        pos = found + what.size();
     }
+    return result.append(text.substr(pos));
 }
 
 }  // namespace
@@ -78,7 +64,7 @@ std::string CookieName(std::string_view item) {
 std::string JoinUnique(std::string_view text, std::string_view separator) {
     std::vector<std::string_view> unique;
     std::unordered_set<std::string_view> seen;
-    for (std::string_view piece : Split(text, separator)) {
+    for (std::string_view piece : text::SplitAt(text, separator)) {
         if (seen.insert(piece).second) {
             unique.push_back(piece);
         }
@@ -89,12 +75,12 @@ std::string JoinUnique(std::string_view text, std::string_view separator) {
 std::string MergeCookieText(std::string_view older, std::string_view newer) {
     std::string olderText = PrepareCookieText(older);
     std::string newerText = PrepareCookieText(newer);
-    std::vector<std::string_view> items = Split(newerText, kItemSeparator);
+    std::vector<std::string_view> items = text::SplitAt(newerText, kItemSeparator);
     std::unordered_set<std::string> names;
     for (std::string_view item : items) {
         names.insert(CookieName(item));
     }
-    for (std::string_view item : Split(olderText, kItemSeparator)) {
+    for (std::string_view item : text::SplitAt(olderText, kItemSeparator)) {
         if (names.insert(CookieName(item)).second) {
             items.push_back(item);
         }

@@ -3,17 +3,19 @@
 #include "web/header_block.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
+
+#include "text/ascii_case.h"
+#include "text/split.h"
 
 namespace web {
 
 namespace {
 
 struct DefaultHeader {
-    std::string_view key;  // searched for anywhere in the block, ASCII letter case ignored
-    std::string_view line;
-    bool postOnly;
+    std::string_view Key;  // searched for anywhere in the block, ASCII letter case ignored
+    std::string_view Line;
+    bool PostOnly;
 };
 
 constexpr DefaultHeader kDefaultHeaderBlock[] = {
@@ -25,30 +27,6 @@ constexpr DefaultHeader kDefaultHeaderBlock[] = {
     {"Content-Type:", "Content-Type: application/x-www-form-urlencoded\r\n", true},
     {"Cache-Control: ", "Cache-Control: no-cache\r\n", false},
 };
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool ContainsIgnoringCase(std::string_view text, std::string_view key) {
-    auto found = std::search(text.begin(), text.end(), key.begin(), key.end(),
-                             [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-    return found != text.end() || key.empty();
-}
-
-// Pieces between CR LF separators; empty pieces kept, a separator at the very end adds none.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    while (!text.empty()) {
-        std::size_t end = text.find("\r\n");
-        pieces.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + 2);
-    }
-    return pieces;
-}
 
 // Rebuilt in one pass: erasing in place would move the rest of the block once per occurrence.
 void RemoveAll(std::string& text, std::string_view what) {
@@ -68,7 +46,7 @@ void DropKeepAliveLine(std::string& block) {
     if (block.find("Connection") == std::string::npos) {
         return;
     }
-    for (std::string_view line : SplitLines(block)) {
+    for (std::string_view line : text::SplitAtCrLf(block)) {
         if (line.starts_with("Connection")) {
             if (HeaderValue(line) == "keep-alive") {
                 RemoveAll(block, "Connection: keep-alive\r\n");
@@ -79,10 +57,10 @@ void DropKeepAliveLine(std::string& block) {
 }
 
 void AddCookieLine(std::string& block, std::string_view sendCookies) {
-    if (sendCookies.empty() || ContainsIgnoringCase(block, "Cookie:")) {
+    if (sendCookies.empty() || text::ContainsIgnoringCase(block, "Cookie:")) {
         return;
     }
-    if (ContainsIgnoringCase(sendCookies, "Cookie:")) {
+    if (text::ContainsIgnoringCase(sendCookies, "Cookie:")) {
         block.append("\r\n").append(sendCookies).append("\r\n");
     } else {
         block.append("\r\nCookie: ").append(sendCookies).append("\r\n");
@@ -93,8 +71,8 @@ void AddCookieLine(std::string& block, std::string_view sendCookies) {
 
 std::string CapitalizeFirst(std::string_view text) {
     std::string result(text);
-    if (!result.empty() && result[0] >= 'a' && result[0] <= 'z') {
-        result[0] = static_cast<char>(result[0] - 'a' + 'A');
+    if (!result.empty()) {
+        result[0] = text::UpperAscii(result[0]);
     }
     return result;
 }
@@ -102,7 +80,7 @@ std::string CapitalizeFirst(std::string_view text) {
 std::string NormalizeHeaderNames(std::string_view block) {
     std::string result;
     result.reserve(block.size() + 2);
-    for (std::string_view piece : SplitLines(block)) {
+    for (std::string_view piece : text::SplitAtCrLf(block)) {
         std::size_t colon = piece.find(':');
         if (colon == std::string_view::npos) {
             continue;
@@ -131,22 +109,22 @@ std::string HeaderValue(std::string_view line) {
 }
 
 std::string BuildHeaderBlock(const HeaderBlockSettings& settings) {
-    std::string block(settings.extraHeaders);
+    std::string block(settings.ExtraHeaders);
     if (!block.empty()) {
         block += "\r\n";
     }
-    if (settings.addDefaultHeaders) {
+    if (settings.AddDefaultHeaders) {
         for (const DefaultHeader& row : kDefaultHeaderBlock) {
-            if ((!row.postOnly || settings.isPost) && !ContainsIgnoringCase(block, row.key)) {
-                block += row.line;
+            if ((!row.PostOnly || settings.IsPost) && !text::ContainsIgnoringCase(block, row.Key)) {
+                block += row.Line;
             }
         }
     }
-    if (settings.normalizeHeaders) {
+    if (settings.NormalizeHeaders) {
         block = NormalizeHeaderNames(block);
     }
     DropKeepAliveLine(block);
-    AddCookieLine(block, settings.sendCookies);
+    AddCookieLine(block, settings.SendCookies);
     return block;
 }
 

@@ -18,11 +18,11 @@ std::string NormalizeHeaderNames(std::string_view block);
 std::string HeaderValue(std::string_view line);
 
 struct HeaderBlockSettings {
-    std::string_view extraHeaders = {};
-    std::string_view sendCookies = {};
-    bool isPost = false;
-    bool addDefaultHeaders = true;
-    bool normalizeHeaders = true;
+    std::string_view ExtraHeaders = {};
+    std::string_view SendCookies = {};
+    bool IsPost = false;
+    bool AddDefaultHeaders = true;
+    bool NormalizeHeaders = true;
 };
 
 // The block that goes to the request: the caller's lines, the default lines they do not cover, the

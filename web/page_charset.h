@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+namespace regex {
 class RegexMatcher;
+}
 
 namespace web {
 
@@ -15,7 +17,7 @@ inline constexpr std::size_t kCharsetSampleBytes = 1024;
 
 // The charset the first 1024 bytes of `pageText` declare, found with the caller's matcher; empty
 // when they declare none. nullopt when the matcher could not run the pattern.
-std::optional<std::string> DeclaredCharset(RegexMatcher& matcher, std::string_view pageText);
+std::optional<std::string> DeclaredCharset(regex::RegexMatcher& matcher, std::string_view pageText);
 
 // True for a non-empty name other than exactly "gbk" or "gb2312" (letter case counts).
 bool NeedsDecoding(std::string_view charsetName);

@@ -1,8 +1,8 @@
 // The evaluation of the raw response header block, line by line.
 #include "web/response_headers.h"
 
-#include <algorithm>
-
+#include "text/ascii_case.h"
+#include "text/split.h"
 #include "web/cookies.h"
 
 namespace web {
@@ -10,24 +10,6 @@ namespace web {
 namespace {
 
 constexpr std::size_t kStatusTextStart = 9;
-
-bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(),
-                                                      [&](char a, char b) { return lower(a) == lower(b); });
-}
-
-template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-    while (!text.empty()) {
-        std::size_t end = text.find("\r\n");
-        visit(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + 2);
-    }
-}
 
 }  // namespace
 
@@ -47,18 +29,18 @@ void EvaluateResponseHeaders(std::string_view rawHeaders, const WebRequestOption
     constexpr std::string_view kLocation = "Location: ";
     outputs.ResponseHeaders = std::string(rawHeaders);
     outputs.StatusText = StatusTextOf(rawHeaders);
-    ForEachLine(rawHeaders, [&](std::string_view line) {
+    for (std::string_view line : text::SplitAtCrLf(rawHeaders)) {
         std::string cookie;
         if (CookieFromHeaderLine(line, cookie)) {
             outputs.ReturnedCookies += cookie + "; ";
         }
-        if (StartsWithIgnoringAsciiCase(line, kLocation)) {
+        if (text::StartsWithIgnoringCase(line, kLocation)) {
             outputs.RedirectLocation = std::string(line.substr(kLocation.size()));
         }
         if (processEvents) {
             processEvents();
         }
-    });
+    }
     if (outputs.ReturnedCookies.ends_with("; ")) {
         outputs.ReturnedCookies.resize(outputs.ReturnedCookies.size() - 2);
     }

@@ -1,11 +1,8 @@
 // The engine's failure messages, written here in UTF-8 exactly as the engine shows them; StatusText
-// receives them as program text through MessageText.
+// receives them as program text through platform::codepage::Utf8ToText.
 #pragma once
 
-#include <string>
 #include <string_view>
-
-#include "platform/codepage.h"
 
 namespace web {
 
@@ -23,9 +20,5 @@ inline constexpr std::string_view kMsgHeaders = "710 设置协议头失败!";
 inline constexpr std::string_view kMsgSend = "711 发送请求失败!";
 inline constexpr std::string_view kMsgReceive = "712 服务器未响应!";
 inline constexpr std::string_view kMsgRead = "713 读取数据失败!";
-
-inline std::string MessageText(std::string_view utf8Message) {
-    return platform::codepage::Utf8ToText(utf8Message);
-}
 
 }  // namespace web

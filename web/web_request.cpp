@@ -1,9 +1,9 @@
 // WebRequest: the steps of one request in their order, each failing with its own message. The
-// handles live in the call and close in the order request, connection, session on every road.
+// handles live in the call and close in the order request, connection, session however it ends.
 #include "web/web_request.h"
 
 #include <climits>
-#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -18,23 +18,23 @@
 #include "web/response_headers.h"
 #include "web/web_messages.h"
 
+namespace web {
+
 namespace {
 
 namespace http = platform::http;
 namespace codepage = platform::codepage;
 
-constexpr int kDefaultTimeoutSeconds = 30;
-constexpr std::uint32_t kIgnoredCertificateErrors =
-    http::kSecurityIgnoreUnknownCa | http::kSecurityIgnoreWrongUsage | http::kSecurityIgnoreCnInvalid |
-    http::kSecurityIgnoreDateInvalid;
-
 // How a call ends: through the end step, which processes pending events, or at once without them.
 enum class Ending { ThroughEnd, AtOnce };
 
-const char* Verb(int method) {
+// The verbs in the order of RequestMethod's values.
+const char* Verb(RequestMethod method) {
     static constexpr const char* kVerbs[] = {"GET",     "POST",   "HEAD",  "PUT",
                                              "OPTIONS", "DELETE", "TRACE", "CONNECT"};
-    return method >= 0 && method < 8 ? kVerbs[method] : "GET";
+    static_assert(std::size(kVerbs) == static_cast<std::size_t>(RequestMethod::Connect) + 1);
+    const auto index = static_cast<std::size_t>(method);
+    return index < std::size(kVerbs) ? kVerbs[index] : "GET";
 }
 
 int TimeoutMilliseconds(int timeoutSeconds) {
@@ -55,7 +55,7 @@ std::string CutAtFirstZero(std::string text) {
 class RequestCall {
 public:
     RequestCall(std::string_view url, const WebRequestOptions& options, WebRequestOutputs* outputs,
-                const ProcessPendingEvents& processEvents, RegexMatcher& matcher)
+                const ProcessPendingEvents& processEvents, regex::RegexMatcher& matcher)
         : url_(url),
           options_(options),
           outputs_(outputs != nullptr ? *outputs : scratch_),
@@ -63,7 +63,8 @@ public:
           processEvents_(processEvents),
           matcher_(matcher) {}
 
-    // Steps 2 to 16.
+    // Every step from the platform check to the charset decoding; the first that fails ends the call
+    // with its message.
     Ending Run();
     // The handles in the order request, connection, session.
     void Close() {
@@ -75,7 +76,7 @@ public:
 
 private:
     Ending Fail(std::string_view message, Ending ending = Ending::ThroughEnd) {
-        outputs_.StatusText = web::MessageText(message);
+        outputs_.StatusText = codepage::Utf8ToText(message);
         return ending;
     }
     bool OpenSession(bool secure);
@@ -97,7 +98,7 @@ private:
     WebRequestOutputs& outputs_;
     bool callerReadsOutputs_;
     const ProcessPendingEvents& processEvents_;
-    RegexMatcher& matcher_;
+    regex::RegexMatcher& matcher_;
     std::unique_ptr<http::Session> session_;
     std::unique_ptr<http::Connection> connection_;
     std::unique_ptr<http::Request> request_;
@@ -107,56 +108,56 @@ private:
 
 Ending RequestCall::Run() {
     if (!http::CheckPlatform()) {
-        return Fail(web::kMsgNoPlatform, Ending::AtOnce);
+        return Fail(kMsgNoPlatform, Ending::AtOnce);
     }
     std::optional<http::UrlComponents> parts = http::CrackUrl(codepage::TextToUtf8(url_));
     if (!parts) {
-        return Fail(web::kMsgCrackUrl);
+        return Fail(kMsgCrackUrl);
     }
-    if (!OpenSession(parts->secure)) {
-        return Fail(web::kMsgOpenSession);
+    if (!OpenSession(parts->Secure)) {
+        return Fail(kMsgOpenSession);
     }
     int timeoutMs = TimeoutMilliseconds(options_.TimeoutSeconds);
     if (!session_->SetTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs)) {
-        return Fail(web::kMsgTimeouts);
+        return Fail(kMsgTimeouts);
     }
-    connection_ = http::Connection::Open(*session_, parts->host, parts->port);
+    connection_ = http::Connection::Open(*session_, parts->Host, parts->Port);
     if (!connection_) {
-        return Fail(web::kMsgConnect);
+        return Fail(kMsgConnect);
     }
     // An empty path asks for "/" and leaves the extra information out.
-    std::string objectName = parts->path.empty() ? "/" : parts->path + parts->extraInfo;
-    request_ = http::Request::Open(*connection_, Verb(options_.Method), objectName, parts->secure);
+    std::string objectName = parts->Path.empty() ? "/" : parts->Path + parts->ExtraInfo;
+    request_ = http::Request::Open(*connection_, Verb(options_.Method), objectName, parts->Secure);
     if (!request_) {
-        return Fail(web::kMsgOpenRequest);
+        return Fail(kMsgOpenRequest);
     }
     if (!SetCredentials()) {
-        return Fail(web::kMsgCredentials, Ending::AtOnce);
+        return Fail(kMsgCredentials, Ending::AtOnce);
     }
-    if (!request_->SetOption(http::kOptionSecurityFlags, kIgnoredCertificateErrors)) {
-        return Fail(web::kMsgCertificateFlags, Ending::AtOnce);
+    if (!request_->SetOption(http::kOptionSecurityFlags, http::kSecurityIgnoreCertificateErrors)) {
+        return Fail(kMsgCertificateFlags, Ending::AtOnce);
     }
     if (!SetCookieOption()) {
-        return Fail(web::kMsgCookieOption, Ending::AtOnce);
+        return Fail(kMsgCookieOption, Ending::AtOnce);
     }
     if (options_.NoRedirect && !request_->SetOption(http::kOptionDisableFeature, http::kDisableRedirects)) {
-        return Fail(web::kMsgRedirectOption, Ending::AtOnce);
+        return Fail(kMsgRedirectOption, Ending::AtOnce);
     }
     if (!request_->AddHeaders(BuildHeaderBlock())) {
-        return Fail(web::kMsgHeaders);
+        return Fail(kMsgHeaders);
     }
     if (!request_->Send(RequestBody())) {
-        return Fail(web::kMsgSend);
+        return Fail(kMsgSend);
     }
     if (!request_->ReceiveResponse()) {
-        return Fail(web::kMsgReceive);
+        return Fail(kMsgReceive);
     }
     ReadBody();
     std::optional<std::string> rawHeaders = request_->QueryRawHeaders();
     if (!rawHeaders) {
         return Ending::ThroughEnd;
     }
-    web::EvaluateResponseHeaders(*rawHeaders, options_, outputs_, processEvents_);
+    EvaluateResponseHeaders(*rawHeaders, options_, outputs_, processEvents_);
     // Scratch outputs are never read: the body is copied only for a caller who asked for it.
     if (callerReadsOutputs_) {
         outputs_.ResponseBytes = body_;
@@ -201,11 +202,11 @@ bool RequestCall::SetCookieOption() {
 }
 
 std::string RequestCall::BuildHeaderBlock() const {
-    return web::BuildHeaderBlock({.extraHeaders = options_.ExtraHeaders,
-                                  .sendCookies = options_.SendCookies,
-                                  .isPost = options_.Method == 1,
-                                  .addDefaultHeaders = options_.AddDefaultHeaders,
-                                  .normalizeHeaders = options_.NormalizeHeaders});
+    return web::BuildHeaderBlock({.ExtraHeaders = options_.ExtraHeaders,
+                                  .SendCookies = options_.SendCookies,
+                                  .IsPost = options_.Method == RequestMethod::Post,
+                                  .AddDefaultHeaders = options_.AddDefaultHeaders,
+                                  .NormalizeHeaders = options_.NormalizeHeaders});
 }
 
 std::string_view RequestCall::RequestBody() const {
@@ -219,7 +220,7 @@ void RequestCall::ReadBody() {
     while (request_->QueryDataAvailable(available) && available >= 1) {
         std::size_t read = 0;
         if (!request_->ReadData(body_, available, read)) {
-            outputs_.StatusText = web::MessageText(web::kMsgRead);
+            outputs_.StatusText = codepage::Utf8ToText(kMsgRead);
             return;
         }
     }
@@ -230,9 +231,9 @@ void RequestCall::ReadBody() {
 // leaves the page text as it is. Without decoding the body itself becomes the page text.
 void RequestCall::DecodeByDeclaredCharset() {
     platform::com::Scope com;
-    std::optional<std::string> charset = web::DeclaredCharset(matcher_, UpToFirstZero(body_));
+    std::optional<std::string> charset = DeclaredCharset(matcher_, UpToFirstZero(body_));
     std::optional<std::string> decoded;
-    if (charset && web::NeedsDecoding(*charset)) {
+    if (charset && NeedsDecoding(*charset)) {
         decoded = codepage::DecodeCharset(body_, *charset);
     }
     pageText_ = CutAtFirstZero(decoded ? std::move(*decoded) : std::move(body_));
@@ -245,7 +246,7 @@ void RequestCall::DecodeByDeclaredCharset() {
 
 std::string WebRequest(std::string_view Url, const WebRequestOptions& options, WebRequestOutputs* outputs,
                        const ProcessPendingEvents& processEvents) {
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     RequestCall call(Url, options, outputs, processEvents, matcher);
     if (call.Run() == Ending::ThroughEnd && processEvents) {
         processEvents();
@@ -253,3 +254,5 @@ std::string WebRequest(std::string_view Url, const WebRequestOptions& options, W
     call.Close();
     return call.TakePageText();
 }
+
+}  // namespace web

@@ -8,12 +8,29 @@
 #include <string>
 #include <string_view>
 
+namespace web {
+
 // Lets the window process pending events at the engine's fixed points. Empty: nothing to process.
 using ProcessPendingEvents = std::function<void()>;
 
+// The verb of the request. A value outside these goes out as GET.
+enum class RequestMethod {
+    Get = 0,
+    Post = 1,
+    Head = 2,
+    Put = 3,
+    Options = 4,
+    Delete = 5,
+    Trace = 6,
+    Connect = 7
+};
+
+// The timeout of each phase when the caller gives none.
+inline constexpr int kDefaultTimeoutSeconds = 30;
+
 // The optional arguments, each with the value it takes when the caller leaves it out.
 struct WebRequestOptions {
-    int Method = 0;            // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE, 6 TRACE, 7 CONNECT
+    RequestMethod Method = RequestMethod::Get;
     std::string BodyText;      // request body, when BodyBytes is empty
     std::string SendCookies;   // "name=value; name=value"
     std::string ExtraHeaders;  // caller's header lines, CR LF between them
@@ -23,7 +40,7 @@ struct WebRequestOptions {
     std::string Proxy;  // "host:port"; empty: straight to the host
     std::string ProxyUserName;
     std::string ProxyPassword;
-    int TimeoutSeconds = 0;         // per phase; 0 or less means 30
+    int TimeoutSeconds = 0;         // per phase; 0 or less means kDefaultTimeoutSeconds
     bool MergeCookies = true;       // merge SendCookies into ReturnedCookies
     bool AddDefaultHeaders = true;  // add the default header lines the caller did not give
     std::string BodyBytes;          // raw request body; wins over BodyText
@@ -42,3 +59,5 @@ struct WebRequestOutputs {
 
 std::string WebRequest(std::string_view Url, const WebRequestOptions& options = {},
                        WebRequestOutputs* outputs = nullptr, const ProcessPendingEvents& processEvents = {});
+
+}  // namespace web

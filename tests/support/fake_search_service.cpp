@@ -2,6 +2,9 @@
 // links and the captcha site.
 #include "tests/support/fake_search_service.h"
 
+#include "text/hex_digits.h"
+#include "text/utf16_surrogates.h"
+
 namespace testsupport {
 namespace {
 
@@ -20,17 +23,12 @@ Reply HtmlReply(std::string body) {
     return reply;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// The byte that "%XX" at `pos` stands for; nullopt when no such escape starts there.
+std::optional<std::uint32_t> PercentEscape(std::string_view value, std::size_t pos) {
+    if (value[pos] != '%' || pos + 2 >= value.size()) {
+        return std::nullopt;
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
+    return text::HexValue(value.substr(pos + 1, 2));
 }
 
 // The values of a query string, by name.
@@ -98,18 +96,15 @@ void AppendUtf8(char32_t c, std::string& out) {
 // "\uXXXX" for each UTF-16 unit of `c`, so a character beyond the BMP becomes a surrogate pair.
 void AppendUnicodeEscapes(char32_t c, std::string& out) {
     auto appendUnit = [&out](char32_t unit) {
-        constexpr char kHex[] = "0123456789abcdef";
-        out += "\\u";
-        for (int shift = 12; shift >= 0; shift -= 4) {
-            out += kHex[(unit >> shift) & 0xF];
-        }
+        out += "\\u" + text::HexDigits(unit, 4, text::HexCase::Lower);
     };
-    if (c < 0x10000) {
+    if (c < text::kFirstSupplementaryCodePoint) {
         appendUnit(c);
         return;
     }
-    appendUnit(0xD800 + ((c - 0x10000) >> 10));
-    appendUnit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    const text::SurrogatePair pair = text::SurrogatesOf(c);
+    appendUnit(pair.High);
+    appendUnit(pair.Low);
 }
 
 // A text as a JavaScript string literal holds it: quotes, backslashes and line breaks escaped, and
@@ -205,9 +200,8 @@ std::string DecodeQueryValue(std::string_view value) {
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '+') {
             decoded.push_back(' ');
-        } else if (value[i] == '%' && i + 2 < value.size() && HexValue(value[i + 1]) >= 0 &&
-                   HexValue(value[i + 2]) >= 0) {
-            decoded.push_back(static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2])));
+        } else if (std::optional<std::uint32_t> byte = PercentEscape(value, i)) {
+            decoded.push_back(static_cast<char>(*byte));
             i += 2;
         } else {
             decoded.push_back(value[i]);

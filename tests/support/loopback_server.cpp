@@ -19,32 +19,20 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <list>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "text/ascii_case.h"
+#include "text/blanks.h"
+#include "text/decimal_digits.h"
+#include "text/split.h"
+
 namespace testsupport {
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string Trim(std::string_view text) {
-    std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) {
-        return {};
-    }
-    std::size_t end = text.find_last_not_of(" \t");
-    return std::string(text.substr(begin, end - begin + 1));
-}
 
 // A write to a peer that has gone raises SIGPIPE in the writing thread; the server's threads keep it
 // blocked so the test process lives on.
@@ -167,10 +155,10 @@ private:
 };
 
 // Splits the head (request line and header lines, without the blank line) into `request`; the
-// Content-Length value, or 0.
+// Content-Length value, or 0 when it is not a number or an absurdly large one.
 std::size_t ParseHead(std::string_view head, RecordedRequest& request) {
-    std::size_t lineEnd = head.find("\r\n");
-    request.requestLine = std::string(head.substr(0, lineEnd));
+    std::vector<std::string_view> lines = text::SplitAtCrLf(head);
+    request.requestLine = lines.empty() ? std::string() : std::string(lines.front());
     std::size_t space1 = request.requestLine.find(' ');
     std::size_t space2 = request.requestLine.find(' ', space1 == std::string::npos ? space1 : space1 + 1);
     request.method = request.requestLine.substr(0, space1);
@@ -178,34 +166,29 @@ std::size_t ParseHead(std::string_view head, RecordedRequest& request) {
         request.target = request.requestLine.substr(
             space1 + 1, space2 == std::string::npos ? std::string::npos : space2 - space1 - 1);
     }
-    while (lineEnd != std::string_view::npos) {
-        std::size_t start = lineEnd + 2;
-        lineEnd = head.find("\r\n", start);
-        request.headerLines.emplace_back(
-            head.substr(start, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - start));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        request.headerLines.emplace_back(lines[i]);
     }
+    constexpr std::uint64_t kMostBodyBytes = std::uint64_t{1} << 40;
     std::string length = request.Header("Content-Length");
-    std::size_t value = 0;
-    for (char c : length) {
-        if (c < '0' || c > '9' || value > (std::size_t{1} << 40)) {
-            return 0;
-        }
-        value = value * 10 + static_cast<std::size_t>(c - '0');
+    text::DigitRun run = text::ReadDigits(length, std::string_view::npos, kMostBodyBytes + 1);
+    if (run.Length != length.size() || run.Value > kMostBodyBytes) {
+        return 0;
     }
-    return value;
+    return static_cast<std::size_t>(run.Value);
 }
 
 bool WantsClose(const RecordedRequest& request) {
     std::string connection = request.Header("Connection");
     if (request.requestLine.ends_with("HTTP/1.0")) {
-        return !EqualsIgnoringCase(connection, "keep-alive");
+        return !text::EqualsIgnoringCase(connection, "keep-alive");
     }
-    return EqualsIgnoringCase(connection, "close");
+    return text::EqualsIgnoringCase(connection, "close");
 }
 
 bool HasHeader(const Reply& reply, std::string_view name) {
     return std::any_of(reply.headers.begin(), reply.headers.end(),
-                       [&](const auto& header) { return EqualsIgnoringCase(header.first, name); });
+                       [&](const auto& header) { return text::EqualsIgnoringCase(header.first, name); });
 }
 
 std::string BuildHead(const Reply& reply) {
@@ -227,8 +210,10 @@ std::string BuildHead(const Reply& reply) {
 std::string RecordedRequest::Header(const std::string& name) const {
     for (const std::string& line : headerLines) {
         std::size_t colon = line.find(':');
-        if (colon != std::string::npos && EqualsIgnoringCase(Trim(line.substr(0, colon)), name)) {
-            return Trim(std::string_view(line).substr(colon + 1));
+        std::string_view lineName = std::string_view(line).substr(0, colon);
+        if (colon != std::string::npos &&
+            text::EqualsIgnoringCase(text::Trim(lineName, text::kSpaceAndTab), name)) {
+            return std::string(text::Trim(std::string_view(line).substr(colon + 1), text::kSpaceAndTab));
         }
     }
     return {};
@@ -342,7 +327,8 @@ void LoopbackServer::State::Serve(int fd) {
             RecordedRequest request;
             std::size_t bodyLength = ParseHead(std::string_view(buffer).substr(0, headEnd), request);
             buffer.erase(0, headEnd + 4);
-            if (EqualsIgnoringCase(request.Header("Expect"), "100-continue") && buffer.size() < bodyLength) {
+            if (text::EqualsIgnoringCase(request.Header("Expect"), "100-continue") &&
+                buffer.size() < bodyLength) {
                 open = connection.WriteAll("HTTP/1.1 100 Continue\r\n\r\n");
             }
             while (open && buffer.size() < bodyLength) {

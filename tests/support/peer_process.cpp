@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -160,6 +161,22 @@ bool PeerProcess::WaitUntilListening(int port, int waitSeconds) {
         std::this_thread::sleep_for(10ms);
     }
     return false;
+}
+
+std::optional<int> PeerProcess::WaitForExit() {
+    if (pid_ <= 0) {
+        return std::nullopt;
+    }
+    int status = 0;
+    pid_t reaped = -1;
+    do {
+        reaped = ::waitpid(pid_, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    pid_ = -1;
+    if (reaped < 0 || !WIFEXITED(status)) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(status);
 }
 
 void PeerProcess::Stop() {

@@ -1,7 +1,7 @@
 // Pieces shared by the fixtures that run a real server from the system's packages on loopback: a
 // temporary folder that goes away with its owner, a free loopback port, and a child process that
 // runs in the foreground, is killed with its owner (or with the test program, should that die),
-// and is reaped.
+// and is reaped. A short-lived tool runs the same way and is waited for.
 #pragma once
 
 #include <sys/types.h>
@@ -52,6 +52,9 @@ public:
     bool WaitUntilListening(int port, int waitSeconds);
     // Terminates the process (killed outright when it lingers) and reaps it. Safe to call twice.
     void Stop();
+    // Waits until the process ends by itself and reaps it: its exit code, or nullopt when it was not
+    // running or a signal ended it.
+    std::optional<int> WaitForExit();
 
 private:
     bool Exited();
