@@ -7,6 +7,7 @@
 #include "search/search_run.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/program_text.h"
 
 using testsupport::FakeResult;
 using testsupport::FakeSearchService;

@@ -10,6 +10,7 @@
 
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/program_text.h"
 
 namespace fs = std::filesystem;
 using testsupport::FakeSearchService;

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "platform/codepage.h"
+#include "tests/support/program_text.h"
 
 namespace testsupport {
 namespace {
@@ -26,14 +26,6 @@ std::string DateText(const DateTime& v) {
 }
 
 }  // namespace
-
-std::string Gb(std::string_view utf8) {
-    return platform::codepage::Utf8ToText(utf8);
-}
-
-std::string Utf8(std::string_view text) {
-    return platform::codepage::TextToUtf8(text);
-}
 
 FakeWindow::FakeWindow() {
     for (Control control : {Control::单选框EX5, Control::单选框EX1, Control::单选框6, Control::选择框1}) {

@@ -7,16 +7,11 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "search/window_controls.h"
 
 namespace testsupport {
-
-// UTF-8 test text as program text (GB18030), and back.
-std::string Gb(std::string_view utf8);
-std::string Utf8(std::string_view text);
 
 class FakeWindow : public WindowControls {
 public:
