@@ -69,9 +69,9 @@ int DaysInMonth(int year, int month) {
 }
 
 bool IsValid(const DateTime& v) {
-    return v.year >= 100 && v.year <= 9999 && v.month >= 1 && v.month <= 12 && v.day >= 1 &&
-           v.day <= DaysInMonth(v.year, v.month) && v.hour >= 0 && v.hour <= 23 && v.minute >= 0 &&
-           v.minute <= 59 && v.second >= 0 && v.second <= 59;
+    return v.Year >= 100 && v.Year <= 9999 && v.Month >= 1 && v.Month <= 12 && v.Day >= 1 &&
+           v.Day <= DaysInMonth(v.Year, v.Month) && v.Hour >= 0 && v.Hour <= 23 && v.Minute >= 0 &&
+           v.Minute <= 59 && v.Second >= 0 && v.Second <= 59;
 }
 
 // The time of day after the date: hour, then optionally minute and second, each with an optional
@@ -81,7 +81,7 @@ bool ReadTimeOfDay(Reader& reader, DateTime& value) {
     if (!hour) {
         return false;
     }
-    value.hour = *hour;
+    value.Hour = *hour;
     if (!reader.Separator(kHour) || reader.AtEnd()) {
         return true;
     }
@@ -89,7 +89,7 @@ bool ReadTimeOfDay(Reader& reader, DateTime& value) {
     if (!minute) {
         return false;
     }
-    value.minute = *minute;
+    value.Minute = *minute;
     if (!reader.Separator(kMinute) || reader.AtEnd()) {
         return true;
     }
@@ -97,7 +97,7 @@ bool ReadTimeOfDay(Reader& reader, DateTime& value) {
     if (!second) {
         return false;
     }
-    value.second = *second;
+    value.Second = *second;
     reader.Separator(kSecond);
     return true;
 }
@@ -117,9 +117,9 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     if (!day) {
         return std::nullopt;
     }
-    value.year = *year;
-    value.month = *month;
-    value.day = *day;
+    value.Year = *year;
+    value.Month = *month;
+    value.Day = *day;
     if (reader.Separator(kDay, true) && !reader.AtEnd() && !ReadTimeOfDay(reader, value)) {
         return std::nullopt;
     }
@@ -132,15 +132,15 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
 }  // namespace
 
 std::string DateTimeText(const DateTime& value) {
-    std::string text = NumberText(value.year) + std::string(kYear) + NumberText(value.month) +
-                       std::string(kMonth) + NumberText(value.day) + std::string(kDay);
-    if (value.second != 0) {
-        text += NumberText(value.hour) + std::string(kHour) + NumberText(value.minute) +
-                std::string(kMinute) + NumberText(value.second) + std::string(kSecond);
-    } else if (value.minute != 0) {
-        text += NumberText(value.hour) + std::string(kHour) + NumberText(value.minute) + std::string(kMinute);
-    } else if (value.hour != 0) {
-        text += NumberText(value.hour) + std::string(kHour);
+    std::string text = NumberText(value.Year) + std::string(kYear) + NumberText(value.Month) +
+                       std::string(kMonth) + NumberText(value.Day) + std::string(kDay);
+    if (value.Second != 0) {
+        text += NumberText(value.Hour) + std::string(kHour) + NumberText(value.Minute) +
+                std::string(kMinute) + NumberText(value.Second) + std::string(kSecond);
+    } else if (value.Minute != 0) {
+        text += NumberText(value.Hour) + std::string(kHour) + NumberText(value.Minute) + std::string(kMinute);
+    } else if (value.Hour != 0) {
+        text += NumberText(value.Hour) + std::string(kHour);
     }
     return text;
 }

@@ -44,12 +44,12 @@ enum class Control {
 // A local date-time as a date box holds it. Fields are not checked here: the settings file reads an
 // invalid text as 100-01-01 00:00:00, and a date box may be handed such a value.
 struct DateTime {
-    int year = 100;
-    int month = 1;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
+    int Year = 100;
+    int Month = 1;
+    int Day = 1;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
 
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };

@@ -56,8 +56,8 @@ void DateBox::SetValue(const DateTime& value) {
 }
 
 QDateTime ToQDateTime(const DateTime& value) {
-    const QDate date(value.year, value.month, value.day);
-    const QTime time(value.hour, value.minute, value.second);
+    const QDate date(value.Year, value.Month, value.Day);
+    const QTime time(value.Hour, value.Minute, value.Second);
     if (!date.isValid() || !time.isValid()) {
         return {};
     }

@@ -21,8 +21,8 @@ const std::vector<std::vector<Control>>& RadioGroups() {
 }
 
 std::string DateText(const DateTime& v) {
-    return std::to_string(v.year) + "-" + std::to_string(v.month) + "-" + std::to_string(v.day) + " " +
-           std::to_string(v.hour) + ":" + std::to_string(v.minute) + ":" + std::to_string(v.second);
+    return std::to_string(v.Year) + "-" + std::to_string(v.Month) + "-" + std::to_string(v.Day) + " " +
+           std::to_string(v.Hour) + ":" + std::to_string(v.Minute) + ":" + std::to_string(v.Second);
 }
 
 }  // namespace
