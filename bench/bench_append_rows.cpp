@@ -36,7 +36,7 @@ void AppendRows(benchmark::State& state, bool processEvents) {
     long addedKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<MainWindow>(folder.path().toStdU16String());
+        auto window = std::make_unique<ui::MainWindow>(folder.path().toStdU16String());
         window->show();
         QCoreApplication::processEvents();
         const long before = ResidentKiB();

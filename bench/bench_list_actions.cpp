@@ -18,23 +18,23 @@
 namespace {
 
 // Opens nothing and answers Yes; the clipboard is the desktop's own.
-class BenchDesktop : public DesktopServices {
+class BenchDesktop : public ui::DesktopServices {
 public:
     void OpenAddress(const QUrl&) override {}
     bool PutOnClipboard(const QString& text) override { return system_->PutOnClipboard(text); }
     bool AskYesNo(const QString&, const QString&) override { return true; }
 
 private:
-    std::unique_ptr<DesktopServices> system_ = SystemDesktopServices();
+    std::unique_ptr<ui::DesktopServices> system_ = ui::SystemDesktopServices();
 };
 
 class FilledWindow {
 public:
     explicit FilledWindow(int rows)
-        : window_(std::make_unique<MainWindow>(folder_.path().toStdU16String(),
-                                               std::make_unique<BenchDesktop>())) {
+        : window_(std::make_unique<ui::MainWindow>(folder_.path().toStdU16String(),
+                                                   std::make_unique<BenchDesktop>())) {
         window_->show();
-        ReportList& list = List();
+        ui::ReportList& list = List();
         const QString title = QStringLiteral("拾穗集搜索采集器的一条搜索结果标题，长度与真实结果相仿");
         for (int i = 0; i < rows; ++i) {
             const int row = list.AppendRow(QString::number(i + 1));
@@ -45,8 +45,8 @@ public:
         QCoreApplication::processEvents();
     }
 
-    const MainWindowForm& Form() const { return window_->Form(); }
-    ReportList& List() const { return *window_->Form().超级列表框1; }
+    const ui::MainWindowForm& Form() const { return window_->Form(); }
+    ui::ReportList& List() const { return *window_->Form().超级列表框1; }
 
     // Every other row, each as its own block.
     void SelectEveryOtherRow() {
@@ -60,7 +60,7 @@ public:
 
 private:
     QTemporaryDir folder_;
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<ui::MainWindow> window_;
 };
 
 void BM_DeleteScatteredSelection(benchmark::State& state) {
@@ -71,7 +71,7 @@ void BM_DeleteScatteredSelection(benchmark::State& state) {
         window.SelectEveryOtherRow();
         state.ResumeTiming();
 
-        DeleteSelectedRows(window.Form());
+        ui::DeleteSelectedRows(window.Form());
         QCoreApplication::processEvents();
 
         state.PauseTiming();
@@ -93,7 +93,7 @@ void BM_DeleteScatteredSelectionRowByRow(benchmark::State& state) {
         window.SelectEveryOtherRow();
         state.ResumeTiming();
 
-        ReportList& list = window.List();
+        ui::ReportList& list = window.List();
         for (int row = list.FirstSelectedRow(); row != -1; row = list.FirstSelectedRow()) {
             list.DeleteRow(row);
         }
@@ -112,7 +112,7 @@ void BM_CopyAllSelectedLinks(benchmark::State& state) {
     QCoreApplication::processEvents();
     BenchDesktop desktop;
     for (auto _ : state) {
-        CopySelectedLinks(window.Form(), desktop);
+        ui::CopySelectedLinks(window.Form(), desktop);
         QCoreApplication::processEvents();
     }
     if (window.Form().statusPart0->text() != QStringLiteral("已复制%1条结果!").arg(rows)) {
@@ -129,7 +129,7 @@ void BM_DeleteAllRows(benchmark::State& state) {
         BenchDesktop desktop;
         state.ResumeTiming();
 
-        DeleteAllRowsAfterConfirmation(window.Form(), desktop);
+        ui::DeleteAllRowsAfterConfirmation(window.Form(), desktop);
         QCoreApplication::processEvents();
 
         state.PauseTiming();

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 
+namespace ui {
 namespace {
 
 // Room the drop-down button and the frame take from the box's width.
@@ -69,3 +70,5 @@ DateTime FromQDateTime(const QDateTime& value) {
     const QTime time = value.time();
     return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
 }
+
+}  // namespace ui

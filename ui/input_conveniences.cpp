@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+namespace ui {
 namespace {
 
 void SelectManualPaging(const MainWindowForm& form) {
@@ -46,3 +47,5 @@ void LimitDatesAndSelectCustomRange(const MainWindowForm& form) {
     }
     form.单选框5->setChecked(true);
 }
+
+}  // namespace ui

@@ -9,9 +9,13 @@
 
 #include "ui/main_window_form.h"
 
+namespace ui {
+
 // Runs the step of the box `pressed`; a press on any other control changes nothing.
 void RunInputConvenience(const MainWindowForm& form, const QWidget* pressed);
 
 // The date step: neither box offers a date after now, nor the end box one before the start box's
 // value; the custom time window becomes the only selected time option.
 void LimitDatesAndSelectCustomRange(const MainWindowForm& form);
+
+}  // namespace ui

@@ -4,6 +4,7 @@
 #include "ui/link_opening.h"
 #include "ui/maker_site.h"
 
+namespace ui {
 namespace {
 
 // The menu's top left corner lies this far right of and below the pointer.
@@ -72,3 +73,5 @@ void DeleteAllRowsAfterConfirmation(const MainWindowForm& form, DesktopServices&
 void OpenMakerSite(DesktopServices& desktop) {
     desktop.OpenAddress(QUrl(QString::fromUtf8(kMakerSiteUrl)));
 }
+
+}  // namespace ui

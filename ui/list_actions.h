@@ -10,6 +10,8 @@
 #include "ui/desktop_services.h"
 #include "ui/main_window_form.h"
 
+namespace ui {
+
 // Double-click: goes by the selection, not by the point clicked; an empty link opens nothing.
 void OpenFirstSelectedLink(const MainWindowForm& form, DesktopServices& desktop);
 
@@ -32,3 +34,5 @@ void DeleteSelectedRows(const MainWindowForm& form);
 void DeleteAllRowsAfterConfirmation(const MainWindowForm& form, DesktopServices& desktop);
 // AdvertItem, and a press on the line under the list.
 void OpenMakerSite(DesktopServices& desktop);
+
+}  // namespace ui

@@ -14,6 +14,7 @@
 #include "ui/program_text.h"
 #include "ui/tips.h"
 
+namespace ui {
 namespace {
 
 // Multi-line boxes hand their lines out joined by "\r\n", as the search and the settings file
@@ -41,16 +42,16 @@ MainWindow::MainWindow(std::filesystem::path programFolder, std::unique_ptr<Desk
     setFixedSize(kClientSize);
     PlaceCentred();
 
-    // The same road as the close button, from whichever control has the focus.
+    // Closes the window as the close button does, from whichever control has the focus.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    connect(form_.按钮EX1, &QPushButton::clicked, this, &MainWindow::OnSearchClicked);
-    connect(form_.tips, &QTimer::timeout, this, &MainWindow::OnTips);
+    connect(form_.按钮EX1, &QPushButton::clicked, this, &MainWindow::onSearchClicked);
+    connect(form_.tips, &QTimer::timeout, this, &MainWindow::onTipsTimeout);
     ConnectListActions();
     // Direct, so the step runs before the control handles the press.
-    connect(this, &MainWindow::leftButtonPressed, this, &MainWindow::OnLeftButtonPressed,
+    connect(this, &MainWindow::leftButtonPressed, this, &MainWindow::onLeftButtonPressed,
             Qt::DirectConnection);
     for (QWidget* control :
          {static_cast<QWidget*>(form_.编辑框2), static_cast<QWidget*>(form_.编辑框5),
@@ -112,15 +113,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::OnSearchClicked() {
+void MainWindow::onSearchClicked() {
     SearchRun(*this, programFolder_);
 }
 
-void MainWindow::OnTips() {
+void MainWindow::onTipsTimeout() {
     ShowNextTip(form_);
 }
 
-void MainWindow::OnLeftButtonPressed(QWidget* control) {
+void MainWindow::onLeftButtonPressed(QWidget* control) {
     if (control == form_.透明标签2) {
         OpenMakerSite(*desktop_);
         return;
@@ -211,3 +212,5 @@ std::string MainWindow::StatusText() const {
 void MainWindow::ProcessPendingEvents() {
     QCoreApplication::processEvents();
 }
+
+}  // namespace ui

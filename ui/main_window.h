@@ -11,6 +11,8 @@
 #include "ui/desktop_services.h"
 #include "ui/main_window_form.h"
 
+namespace ui {
+
 class MainWindow : public QWidget, public WindowControls {
     Q_OBJECT
 public:
@@ -52,9 +54,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    void OnSearchClicked();
-    void OnTips();
-    void OnLeftButtonPressed(QWidget* control);
+    void onSearchClicked();
+    void onTipsTimeout();
+    void onLeftButtonPressed(QWidget* control);
 
 private:
     void PlaceCentred();
@@ -66,3 +68,5 @@ private:
     MainWindowForm form_;
     bool windowClosed_ = false;
 };
+
+}  // namespace ui

@@ -7,6 +7,7 @@
 #include "ui/inactive_selection.h"
 #include "ui/maker_site.h"
 
+namespace ui {
 namespace {
 
 QGroupBox* GroupBox(QWidget* window, const char* name, const QRect& place, const QString& title) {
@@ -250,3 +251,5 @@ QWidget* MainWindowForm::Widget(Control control) const {
     }
     return nullptr;
 }
+
+}  // namespace ui

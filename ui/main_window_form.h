@@ -20,6 +20,8 @@
 #include "ui/radio_button.h"
 #include "ui/report_list.h"
 
+namespace ui {
+
 // The window's client area: wide enough for the rightmost group box, high enough for the list, the
 // line under it and the status bar. With a usual frame the outer size is the design's 1045 x 586.
 inline constexpr QSize kClientSize(1040, 556);
@@ -86,3 +88,5 @@ struct MainWindowForm {
 // Creates every control as a child of `window` and the menu and timer it owns. The timer is not
 // started here.
 MainWindowForm BuildMainWindowForm(QWidget* window);
+
+}  // namespace ui

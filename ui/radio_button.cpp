@@ -1,6 +1,8 @@
 // A radio button that is exclusive for the user's clicks only.
 #include "ui/radio_button.h"
 
+namespace ui {
+
 RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
     // Qt's own exclusivity would also clear siblings when the program selects a button.
     setAutoExclusive(false);
@@ -15,3 +17,5 @@ void RadioButton::nextCheckState() {
         }
     }
 }
+
+}  // namespace ui

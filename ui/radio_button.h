@@ -5,6 +5,8 @@
 
 #include <QRadioButton>
 
+namespace ui {
+
 class RadioButton : public QRadioButton {
 public:
     RadioButton(const QString& text, QWidget* parent);
@@ -13,3 +15,5 @@ protected:
     // Runs for a click or the space bar, never for setChecked.
     void nextCheckState() override;
 };
+
+}  // namespace ui

@@ -9,6 +9,7 @@
 
 #include "ui/inactive_selection.h"
 
+namespace ui {
 namespace {
 
 // A search appends rows between short event-processing points, and painting the list at each of
@@ -275,3 +276,5 @@ void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     emit listDoubleClicked();
 }
+
+}  // namespace ui

@@ -12,6 +12,8 @@
 #include <array>
 #include <vector>
 
+namespace ui {
+
 // Rows `first` to `last`, both included.
 struct RowBlock {
     int first;
@@ -92,3 +94,5 @@ private:
     ReportModel model_;
     QTimer repaintHold_;
 };
+
+}  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "ui/tip_index.h"
 
+namespace ui {
 namespace {
 
 const std::array<QString, 4> kTips = {
@@ -32,3 +33,5 @@ void ShowNextTip(const MainWindowForm& form) {
         TipIndex = 1;
     }
 }
+
+}  // namespace ui

@@ -6,8 +6,12 @@
 
 #include "ui/main_window_form.h"
 
+namespace ui {
+
 // The tip numbered `number`, 1 to 4; empty for any other number.
 QString TipText(int number);
 
 // Shows tip TipIndex, when there is one, and moves TipIndex on: 1 after 4.
 void ShowNextTip(const MainWindowForm& form);
+
+}  // namespace ui

@@ -11,7 +11,9 @@
 
 #include "ui/desktop_services.h"
 
-struct RecordingDesktop : DesktopServices {
+namespace testsupport {
+
+struct RecordingDesktop : ui::DesktopServices {
     QStringList opened;
     bool popUpShownWhileOpening = false;
     QStringList clipboard;
@@ -32,3 +34,5 @@ struct RecordingDesktop : DesktopServices {
         return answerYes;
     }
 };
+
+}  // namespace testsupport

@@ -5,9 +5,10 @@
 
 #include "tests/gui/window_fixture.h"
 
+namespace ui {
 namespace {
 
-using InputConveniences = ShownWindow;
+using InputConveniences = testsupport::ShownWindow;
 
 // Presses and releases the left button on `control` as the user would: on the part under the point.
 void LeftClick(QWidget* control, QPoint point = {5, 5}) {
@@ -129,3 +130,4 @@ TEST_F(InputConveniences, TheEndBoxsEarliestDateFollowsTheStartBoxOnlyAtTheNextP
 }
 
 }  // namespace
+}  // namespace ui

@@ -6,6 +6,7 @@
 
 #include "ui/link_opening.h"
 
+namespace ui {
 namespace {
 
 struct LinkCase {
@@ -76,3 +77,4 @@ TEST(LinkOpening, TheStatusTextCountsTheLinksNotOpened) {
 }
 
 }  // namespace
+}  // namespace ui

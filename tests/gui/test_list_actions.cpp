@@ -13,9 +13,10 @@
 #include "ui/list_actions.h"
 #include "ui/maker_site.h"
 
+namespace ui {
 namespace {
 
-using ListActions = ShownWindow;
+using ListActions = testsupport::ShownWindow;
 
 QString Link(int row) {
     return QStringLiteral("http://example.com/%1").arg(row);
@@ -25,7 +26,7 @@ QString Title(int row) {
     return QStringLiteral("title %1").arg(row);
 }
 
-class ListActionsOnRows : public ShownWindow {
+class ListActionsOnRows : public testsupport::ShownWindow {
 protected:
     void Fill(int count) {
         for (int i = 0; i < count; ++i) {
@@ -140,7 +141,7 @@ TEST_F(ListActionsOnRows, OpenCopyAndDeleteFollowTheirWalkForEverySelection) {
     for (const Selection& selection : kSelections) {
         SCOPED_TRACE(selection.name);
         window_->DeleteAllRows();
-        *desktop_ = RecordingDesktop{};
+        *desktop_ = testsupport::RecordingDesktop{};
         Fill(8);
         for (const auto& [row, modifiers] : selection.clicks) {
             Click(row, modifiers);
@@ -469,3 +470,4 @@ TEST_F(ListActions, TheAdvertAndTheLineUnderTheListOpenTheProjectsHomePage) {
 }
 
 }  // namespace
+}  // namespace ui

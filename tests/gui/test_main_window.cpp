@@ -20,9 +20,10 @@
 
 #include "ui/main_window.h"
 
+namespace ui {
 namespace {
 
-class MainWindowForm : public ::testing::Test {
+class WindowForm : public ::testing::Test {
 protected:
     QTemporaryDir folder_;
     std::unique_ptr<MainWindow> window_ = std::make_unique<MainWindow>(folder_.path().toStdU16String());
@@ -102,7 +103,7 @@ QString TextOf(QWidget* widget) {
     return {};
 }
 
-TEST_F(MainWindowForm, EveryControlSitsInItsContainerAtItsPlaceWithItsText) {
+TEST_F(WindowForm, EveryControlSitsInItsContainerAtItsPlaceWithItsText) {
     for (const Placed& expected : kPlaces) {
         SCOPED_TRACE(expected.name);
         QWidget* control = Find(expected.name);
@@ -116,7 +117,7 @@ TEST_F(MainWindowForm, EveryControlSitsInItsContainerAtItsPlaceWithItsText) {
     }
 }
 
-TEST_F(MainWindowForm, OptionsStartInTheirDesignStates) {
+TEST_F(WindowForm, OptionsStartInTheirDesignStates) {
     const std::pair<Control, bool> states[] = {
         {Control::单选框EX4, false}, {Control::单选框EX5, true},  {Control::单选框EX1, true},
         {Control::单选框EX2, false}, {Control::单选框EX3, false}, {Control::单选框EX6, false},
@@ -133,7 +134,7 @@ TEST_F(MainWindowForm, OptionsStartInTheirDesignStates) {
     EXPECT_EQ(window_->Caption(), "SO");
 }
 
-TEST_F(MainWindowForm, FrameIsFixedCentredAndHasNoMaximizeButton) {
+TEST_F(WindowForm, FrameIsFixedCentredAndHasNoMaximizeButton) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("拾穗集搜索采集器 v1.0"));
     EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
     EXPECT_EQ(window_->size(), kClientSize);
@@ -149,7 +150,7 @@ TEST_F(MainWindowForm, FrameIsFixedCentredAndHasNoMaximizeButton) {
                                      screen.top() + (screen.height() - 586) / 2));
 }
 
-TEST_F(MainWindowForm, CaptionsAndBoldLabelsUseTheDesignFaceAndChineseHasGlyphs) {
+TEST_F(WindowForm, CaptionsAndBoldLabelsUseTheDesignFaceAndChineseHasGlyphs) {
     struct FontCase {
         const char* name;
         int pixelSize;
@@ -176,7 +177,7 @@ TEST_F(MainWindowForm, CaptionsAndBoldLabelsUseTheDesignFaceAndChineseHasGlyphs)
     }
 }
 
-TEST_F(MainWindowForm, TransparentLabelsAreBlueAndRedAndPaintNoBackground) {
+TEST_F(WindowForm, TransparentLabelsAreBlueAndRedAndPaintNoBackground) {
     auto* keywordLabel = Find<QLabel>("透明标签1");
     auto* description = Find<QLabel>("透明标签2");
     EXPECT_EQ(keywordLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -186,7 +187,7 @@ TEST_F(MainWindowForm, TransparentLabelsAreBlueAndRedAndPaintNoBackground) {
     EXPECT_EQ(description->textFormat(), Qt::PlainText);
 }
 
-TEST_F(MainWindowForm, ReportListHasThreeDraggableColumnsThatDoNotSort) {
+TEST_F(WindowForm, ReportListHasThreeDraggableColumnsThatDoNotSort) {
     auto* list = Find<QTableView>("超级列表框1");
     QHeaderView* header = list->horizontalHeader();
     ASSERT_EQ(list->model()->columnCount(), 3);
@@ -209,7 +210,7 @@ TEST_F(MainWindowForm, ReportListHasThreeDraggableColumnsThatDoNotSort) {
     EXPECT_EQ(list->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
-TEST_F(MainWindowForm, StatusBarIsOnePartAlongTheBottomWithoutSizeGrip) {
+TEST_F(WindowForm, StatusBarIsOnePartAlongTheBottomWithoutSizeGrip) {
     auto* bar = Find<QStatusBar>("状态条1");
     EXPECT_FALSE(bar->isSizeGripEnabled());
     EXPECT_EQ(bar->geometry().bottom(), kClientSize.height() - 1);
@@ -222,7 +223,7 @@ TEST_F(MainWindowForm, StatusBarIsOnePartAlongTheBottomWithoutSizeGrip) {
     EXPECT_EQ(window_->Form().statusPart0->text(), "abc");
 }
 
-TEST_F(MainWindowForm, ListMenuIsHiddenWithItsFiveItems) {
+TEST_F(WindowForm, ListMenuIsHiddenWithItsFiveItems) {
     auto* menu = Find<QMenu>("ListMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title(), QStringLiteral("菜单"));
@@ -242,7 +243,7 @@ TEST_F(MainWindowForm, ListMenuIsHiddenWithItsFiveItems) {
     EXPECT_TRUE(window_->findChildren<QMenuBar*>().isEmpty());
 }
 
-TEST_F(MainWindowForm, TipsTimerRunsEveryTwentySeconds) {
+TEST_F(WindowForm, TipsTimerRunsEveryTwentySeconds) {
     auto* tips = window_->findChild<QTimer*>("tips");
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->interval(), 20000);
@@ -250,7 +251,7 @@ TEST_F(MainWindowForm, TipsTimerRunsEveryTwentySeconds) {
     EXPECT_FALSE(tips->isSingleShot());
 }
 
-TEST_F(MainWindowForm, MultiLineBoxesWrapAndScroll) {
+TEST_F(WindowForm, MultiLineBoxesWrapAndScroll) {
     for (const char* name : {"编辑框1", "编辑框3"}) {
         SCOPED_TRACE(name);
         auto* box = Find<QPlainTextEdit>(name);
@@ -259,7 +260,7 @@ TEST_F(MainWindowForm, MultiLineBoxesWrapAndScroll) {
     }
 }
 
-TEST_F(MainWindowForm, SelectionOfEditBoxesAndListIsNotShownWithoutFocus) {
+TEST_F(WindowForm, SelectionOfEditBoxesAndListIsNotShownWithoutFocus) {
     for (const char* name : {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "超级列表框1"}) {
         SCOPED_TRACE(name);
         const QPalette palette = Find(name)->palette();
@@ -273,3 +274,4 @@ TEST_F(MainWindowForm, SelectionOfEditBoxesAndListIsNotShownWithoutFocus) {
 }
 
 }  // namespace
+}  // namespace ui

@@ -4,9 +4,10 @@
 
 #include "tests/gui/window_fixture.h"
 
+namespace ui {
 namespace {
 
-using RadioButtons = ShownWindow;
+using RadioButtons = testsupport::ShownWindow;
 
 const Control kTimeOptions[] = {Control::单选框1, Control::单选框2, Control::单选框3,
                                 Control::单选框4, Control::单选框5, Control::单选框6};
@@ -62,3 +63,4 @@ TEST_F(RadioButtons, ProgramSelectionLeavesTheOtherButtonsUntouched) {
 }
 
 }  // namespace
+}  // namespace ui

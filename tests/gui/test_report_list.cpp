@@ -5,9 +5,10 @@
 #include "tests/gui/window_fixture.h"
 #include "ui/report_list.h"
 
+namespace ui {
 namespace {
 
-using ReportListRows = ShownWindow;
+using ReportListRows = testsupport::ShownWindow;
 
 void FillRows(MainWindow& window, int count) {
     for (int i = 0; i < count; ++i) {
@@ -128,3 +129,4 @@ TEST_F(ReportListRows, DoubleClickIsReportedAlsoBelowTheLastRow) {
 }
 
 }  // namespace
+}  // namespace ui

@@ -6,9 +6,10 @@
 #include "ui/tip_index.h"
 #include "ui/tips.h"
 
+namespace ui {
 namespace {
 
-class Tips : public ShownWindow {
+class Tips : public testsupport::ShownWindow {
 protected:
     void SetUp() override {
         ShownWindow::SetUp();
@@ -75,3 +76,4 @@ TEST(TipTexts, FourTipsNumberedOneToFour) {
 }
 
 }  // namespace
+}  // namespace ui

@@ -6,9 +6,10 @@
 
 #include "tests/gui/window_fixture.h"
 
+namespace ui {
 namespace {
 
-using WindowControlsOverWidgets = ShownWindow;
+using WindowControlsOverWidgets = testsupport::ShownWindow;
 
 const std::string kChinese = "\xc0\xac\xbb\xf8";  // "垃圾" in program text
 
@@ -83,3 +84,4 @@ TEST_F(WindowControlsOverWidgets, LeftButtonOnInputBoxesIsReportedBeforeTheBoxHa
 }
 
 }  // namespace
+}  // namespace ui

@@ -6,9 +6,10 @@
 
 #include "tests/gui/window_fixture.h"
 
+namespace ui {
 namespace {
 
-using WindowKeys = ShownWindow;
+using WindowKeys = testsupport::ShownWindow;
 
 TEST_F(WindowKeys, EscClosesTheWindowFromEveryKindOfControl) {
     for (const char* name :
@@ -80,3 +81,4 @@ TEST_F(WindowKeys, F1DoesNothing) {
 }
 
 }  // namespace
+}  // namespace ui

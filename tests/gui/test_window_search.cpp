@@ -10,11 +10,12 @@
 #include "tests/gui/window_fixture.h"
 #include "tests/support/fake_search_service.h"
 
+namespace ui {
 namespace {
 
 using platform::codepage::Utf8ToText;
 
-class WindowSearch : public ShownWindow {
+class WindowSearch : public testsupport::ShownWindow {
 protected:
     void ChooseManualPageOne() {
         QTest::mouseClick(Find<QRadioButton>("单选框EX4"), Qt::LeftButton);
@@ -64,3 +65,4 @@ TEST_F(WindowSearch, ClosingTheWindowDuringAnAutomaticRunEndsTheRun) {
 }
 
 }  // namespace
+}  // namespace ui
