@@ -38,8 +38,9 @@ public:
         const QString title = QStringLiteral("拾穗集搜索采集器的一条搜索结果标题，长度与真实结果相仿");
         for (int i = 0; i < rows; ++i) {
             const int row = list.AppendRow(QString::number(i + 1));
-            list.SetCell(row, 1, title);
-            list.SetCell(row, 2, QStringLiteral("https://tieba.baidu.com/p/%1?pid=9876543210&cid=0").arg(i));
+            list.SetCell(row, ResultColumn::Title, title);
+            list.SetCell(row, ResultColumn::Link,
+                         QStringLiteral("https://tieba.baidu.com/p/%1?pid=9876543210&cid=0").arg(i));
         }
         list.ShowNewRows();
         QCoreApplication::processEvents();
@@ -76,7 +77,7 @@ void BM_DeleteScatteredSelection(benchmark::State& state) {
 
         state.PauseTiming();
         if (window.List().RowCount() != rows / 2 ||
-            window.List().Cell(rows / 2 - 1, 0) != QString::number(rows / 2)) {
+            window.List().Cell(rows / 2 - 1, ResultColumn::Number) != QString::number(rows / 2)) {
             state.SkipWithError("wrong rows left");
         }
         state.ResumeTiming();
@@ -98,7 +99,7 @@ void BM_DeleteScatteredSelectionRowByRow(benchmark::State& state) {
             list.DeleteRow(row);
         }
         for (int row = 0; row < list.RowCount(); ++row) {
-            list.SetCell(row, 0, QString::number(row + 1));
+            list.SetCell(row, ResultColumn::Number, QString::number(row + 1));
         }
         QCoreApplication::processEvents();
     }

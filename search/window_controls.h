@@ -41,6 +41,10 @@ enum class Control {
     状态条1,
 };
 
+// The columns of a result row in the report list 超级列表框1.
+enum class ResultColumn { Number = 0, Title = 1, Link = 2 };
+inline constexpr int kResultColumnCount = 3;
+
 // A local date-time as a date box holds it. Fields are not checked here: the settings file reads an
 // invalid text as 100-01-01 00:00:00, and a date box may be handed such a value.
 struct DateTime {
@@ -54,8 +58,8 @@ struct DateTime {
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
-// Texts are program text (GB18030). Row indexes are 0-based; an index that names no row changes
-// nothing and reads as the empty text.
+// Texts are program text (GB18030). Row indexes are 0-based; an index that names no row or column
+// changes nothing and reads as the empty text.
 class WindowControls {
 public:
     virtual ~WindowControls() = default;
@@ -79,8 +83,8 @@ public:
     // The report list 超级列表框1.
     virtual int RowCount() const = 0;
     virtual int AppendRow(const std::string& firstCell) = 0;  // index of the new row
-    virtual void SetCell(int row, int column, const std::string& text) = 0;
-    virtual std::string Cell(int row, int column) const = 0;
+    virtual void SetCell(int row, ResultColumn column, const std::string& text) = 0;
+    virtual std::string Cell(int row, ResultColumn column) const = 0;
     virtual void DeleteAllRows() = 0;
 
     // Part 0 of the status bar 状态条1.

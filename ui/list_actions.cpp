@@ -18,7 +18,7 @@ void ShowStatus(const MainWindowForm& form, const QString& text) {
 
 void OpenFirstSelectedLink(const MainWindowForm& form, DesktopServices& desktop) {
     const ReportList& list = *form.超级列表框1;
-    const QString link = list.Cell(list.FirstSelectedRow(), 2);
+    const QString link = list.Cell(list.FirstSelectedRow(), ResultColumn::Link);
     if (link.isEmpty()) {
         return;
     }
@@ -40,7 +40,7 @@ QStringList WalkedLinks(const ReportList& list) {
     QStringList links;
     links.reserve(count);
     for (int i = 0; i < count; ++i) {
-        links.append(list.Cell(first + i, 2));
+        links.append(list.Cell(first + i, ResultColumn::Link));
     }
     return links;
 }

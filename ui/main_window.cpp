@@ -189,11 +189,11 @@ int MainWindow::AppendRow(const std::string& firstCell) {
     return form_.超级列表框1->AppendRow(ToQString(firstCell));
 }
 
-void MainWindow::SetCell(int row, int column, const std::string& text) {
+void MainWindow::SetCell(int row, ResultColumn column, const std::string& text) {
     form_.超级列表框1->SetCell(row, column, ToQString(text));
 }
 
-std::string MainWindow::Cell(int row, int column) const {
+std::string MainWindow::Cell(int row, ResultColumn column) const {
     return ToProgramText(form_.超级列表框1->Cell(row, column));
 }
 

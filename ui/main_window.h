@@ -33,8 +33,8 @@ public:
     void SetDateValue(Control control, const DateTime& value) override;
     int RowCount() const override;
     int AppendRow(const std::string& firstCell) override;
-    void SetCell(int row, int column, const std::string& text) override;
-    std::string Cell(int row, int column) const override;
+    void SetCell(int row, ResultColumn column, const std::string& text) override;
+    std::string Cell(int row, ResultColumn column) const override;
     void DeleteAllRows() override;
     void SetStatusText(const std::string& text) override;
     std::string StatusText() const;

@@ -31,8 +31,8 @@ protected:
     void Fill(int count) {
         for (int i = 0; i < count; ++i) {
             const int row = List()->AppendRow(QString::number(i + 1));
-            List()->SetCell(row, 1, Title(i));
-            List()->SetCell(row, 2, Link(i));
+            List()->SetCell(row, ResultColumn::Title, Title(i));
+            List()->SetCell(row, ResultColumn::Link, Link(i));
         }
         List()->ShowNewRows();
     }
@@ -55,13 +55,13 @@ protected:
     QStringList Titles() const {
         QStringList titles;
         for (int row = 0; row < List()->RowCount(); ++row) {
-            titles.append(List()->Cell(row, 1));
+            titles.append(List()->Cell(row, ResultColumn::Title));
         }
         return titles;
     }
     bool NumberedFromOne() const {
         for (int row = 0; row < List()->RowCount(); ++row) {
-            if (List()->Cell(row, 0) != QString::number(row + 1)) {
+            if (List()->Cell(row, ResultColumn::Number) != QString::number(row + 1)) {
                 return false;
             }
         }
@@ -175,7 +175,7 @@ TEST_F(ListActionsOnRows, CopyJoinsLinksWithLineBreaksAndNoneAfterTheLast) {
     Fill(4);
     const QString links[] = {"a", "b", "c", "d"};
     for (int row = 0; row < 4; ++row) {
-        List()->SetCell(row, 2, links[row]);
+        List()->SetCell(row, ResultColumn::Link, links[row]);
     }
     Click(1);
     Click(3, Qt::ShiftModifier);
@@ -202,7 +202,7 @@ TEST_F(ListActionsOnRows, ARefusingClipboardLeavesTheStatusBarAlone) {
 
 TEST_F(ListActionsOnRows, AnEmptyLinkGivesAnEmptyLineAndOpensNothing) {
     Fill(3);
-    List()->SetCell(1, 2, QString());
+    List()->SetCell(1, ResultColumn::Link, QString());
     Click(0);
     Click(2, Qt::ShiftModifier);
     CopySelectedLinks(Form(), *desktop_);
@@ -219,16 +219,16 @@ TEST_F(ListActionsOnRows, FiveRowsLessRowsTwoAndFourAreRenumberedOneToThree) {
     Click(3, Qt::ControlModifier);
     DeleteSelectedRows(Form());
     EXPECT_EQ(Titles(), (QStringList{Title(0), Title(2), Title(4)}));
-    EXPECT_EQ(List()->Cell(0, 0), "1");
-    EXPECT_EQ(List()->Cell(1, 0), "2");
-    EXPECT_EQ(List()->Cell(2, 0), "3");
+    EXPECT_EQ(List()->Cell(0, ResultColumn::Number), "1");
+    EXPECT_EQ(List()->Cell(1, ResultColumn::Number), "2");
+    EXPECT_EQ(List()->Cell(2, ResultColumn::Number), "3");
     EXPECT_EQ(List()->model()->rowCount(), 3) << "the view shows the rows that are left";
 }
 
 TEST_F(ListActionsOnRows, RenumberingRunsAlsoWhenNothingIsSelected) {
     Fill(3);
-    List()->SetCell(0, 0, "7");
-    List()->SetCell(2, 0, "");
+    List()->SetCell(0, ResultColumn::Number, "7");
+    List()->SetCell(2, ResultColumn::Number, "");
     DeleteSelectedRows(Form());
     EXPECT_EQ(List()->RowCount(), 3);
     EXPECT_TRUE(NumberedFromOne());
@@ -270,7 +270,7 @@ TEST_F(ListActionsOnRows, DeletingAScatteredSelectionLeavesWhatTheRowByRowLoopLe
     DeleteSelectedRows(Form());
     ASSERT_EQ(List()->RowCount(), static_cast<int>(expected.size()));
     for (int row = 0; row < List()->RowCount(); ++row) {
-        ASSERT_EQ(List()->Cell(row, 1), expected[row]) << "row " << row;
+        ASSERT_EQ(List()->Cell(row, ResultColumn::Title), expected[row]) << "row " << row;
     }
     EXPECT_TRUE(NumberedFromOne());
 }
@@ -299,7 +299,7 @@ TEST_F(ListActionsOnRows, RowsAppendedButNotYetShownSurviveADeletion) {
     Click(1);
     for (int i = 4; i < 6; ++i) {
         const int row = List()->AppendRow(QString::number(i + 1));
-        List()->SetCell(row, 1, Title(i));
+        List()->SetCell(row, ResultColumn::Title, Title(i));
     }
     DeleteSelectedRows(Form());
     EXPECT_EQ(Titles(), (QStringList{Title(0), Title(2), Title(3), Title(4), Title(5)}));
@@ -320,7 +320,7 @@ TEST_F(ListActionsOnRows, DeletingKeepsTheListScrolledWhereItWas) {
     DeleteSelectedRows(Form());
     QCoreApplication::processEvents();
     EXPECT_EQ(List()->rowAt(0), top);
-    EXPECT_EQ(List()->Cell(top, 1), Title(top));
+    EXPECT_EQ(List()->Cell(top, ResultColumn::Title), Title(top));
 }
 
 TEST_F(ListActionsOnRows, DeleteAllAsksFirstAndKeepsTheRowsOnNo) {
@@ -341,7 +341,7 @@ TEST_F(ListActionsOnRows, DeleteAllAsksFirstAndKeepsTheRowsOnNo) {
 
 TEST_F(ListActionsOnRows, DoubleClickOpensTheRowsLinkAndNothingBelowTheRowsOrForAnEmptyLink) {
     Fill(3);
-    List()->SetCell(2, 2, QString());
+    List()->SetCell(2, ResultColumn::Link, QString());
     DoubleClickRow(1);
     EXPECT_EQ(desktop_->opened, QStringList{Link(1)});
     DoubleClick(BelowTheLastRow());
@@ -368,7 +368,7 @@ TEST_F(ListActionsOnRows, LinksThatAreNotWebAddressesAreNotOpenedAndTheStatusBar
         SCOPED_TRACE(link);
         window_->DeleteAllRows();
         Fill(1);
-        List()->SetCell(0, 2, QString::fromUtf8(link));
+        List()->SetCell(0, ResultColumn::Link, QString::fromUtf8(link));
         Form().statusPart0->clear();
         DoubleClickRow(0);
         EXPECT_TRUE(desktop_->opened.isEmpty());
@@ -378,8 +378,8 @@ TEST_F(ListActionsOnRows, LinksThatAreNotWebAddressesAreNotOpenedAndTheStatusBar
 
 TEST_F(ListActionsOnRows, OpenSelectedOpensTheWebAddressesAndCountsTheOthers) {
     Fill(4);
-    List()->SetCell(0, 2, "file:///etc/passwd");
-    List()->SetCell(2, 2, "javascript:alert(1)");
+    List()->SetCell(0, ResultColumn::Link, "file:///etc/passwd");
+    List()->SetCell(2, ResultColumn::Link, "javascript:alert(1)");
     Click(0);
     Click(3, Qt::ShiftModifier);
     OpenSelectedLinks(Form(), *desktop_);

@@ -20,6 +20,11 @@ const std::vector<std::vector<Control>>& RadioGroups() {
     return groups;
 }
 
+bool IsInRange(int row, ResultColumn column, int rowCount) {
+    const int columnIndex = static_cast<int>(column);
+    return row >= 0 && row < rowCount && columnIndex >= 0 && columnIndex < kResultColumnCount;
+}
+
 std::string DateText(const DateTime& v) {
     return std::to_string(v.Year) + "-" + std::to_string(v.Month) + "-" + std::to_string(v.Day) + " " +
            std::to_string(v.Hour) + ":" + std::to_string(v.Minute) + ":" + std::to_string(v.Second);
@@ -91,15 +96,16 @@ int FakeWindow::AppendRow(const std::string& firstCell) {
     return static_cast<int>(rows_.size()) - 1;
 }
 
-void FakeWindow::SetCell(int row, int column, const std::string& text) {
-    log_.push_back("SetCell(" + std::to_string(row) + "," + std::to_string(column) + "," + text + ")");
-    if (row >= 0 && row < RowCount() && column >= 0 && column < 3) {
+void FakeWindow::SetCell(int row, ResultColumn column, const std::string& text) {
+    log_.push_back("SetCell(" + std::to_string(row) + "," + std::to_string(static_cast<int>(column)) + "," +
+                   text + ")");
+    if (IsInRange(row, column, RowCount())) {
         rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
     }
 }
 
-std::string FakeWindow::Cell(int row, int column) const {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= 3) {
+std::string FakeWindow::Cell(int row, ResultColumn column) const {
+    if (!IsInRange(row, column, RowCount())) {
         return {};
     }
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];

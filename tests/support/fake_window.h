@@ -29,8 +29,8 @@ public:
     void SetDateValue(Control control, const DateTime& value) override;
     int RowCount() const override;
     int AppendRow(const std::string& firstCell) override;
-    void SetCell(int row, int column, const std::string& text) override;
-    std::string Cell(int row, int column) const override;
+    void SetCell(int row, ResultColumn column, const std::string& text) override;
+    std::string Cell(int row, ResultColumn column) const override;
     void DeleteAllRows() override;
     void SetStatusText(const std::string& text) override;
     void ProcessPendingEvents() override;
@@ -54,7 +54,7 @@ public:
     const std::vector<std::string>& StatusTexts() const { return statusTexts_; }
     std::string StatusText() const { return statusTexts_.empty() ? std::string() : statusTexts_.back(); }
 
-    using Row = std::array<std::string, 3>;
+    using Row = std::array<std::string, kResultColumnCount>;
     const std::vector<Row>& Rows() const { return rows_; }
 
 private:
