@@ -46,8 +46,8 @@ public:
         QCoreApplication::processEvents();
     }
 
-    const ui::MainWindowForm& Form() const { return window_->Form(); }
     ui::ReportList& List() const { return *window_->Form().超级列表框1; }
+    ui::StatusLine& Status() const { return window_->Status(); }
 
     // Every other row, each as its own block.
     void SelectEveryOtherRow() {
@@ -72,7 +72,7 @@ void BM_DeleteScatteredSelection(benchmark::State& state) {
         window.SelectEveryOtherRow();
         state.ResumeTiming();
 
-        ui::DeleteSelectedRows(window.Form());
+        ui::DeleteSelectedRows(window.List());
         QCoreApplication::processEvents();
 
         state.PauseTiming();
@@ -113,10 +113,10 @@ void BM_CopyAllSelectedLinks(benchmark::State& state) {
     QCoreApplication::processEvents();
     BenchDesktop desktop;
     for (auto _ : state) {
-        ui::CopySelectedLinks(window.Form(), desktop);
+        ui::CopySelectedLinks(window.List(), window.Status(), desktop);
         QCoreApplication::processEvents();
     }
-    if (window.Form().statusPart0->text() != QStringLiteral("已复制%1条结果!").arg(rows)) {
+    if (window.Status().Text() != QStringLiteral("已复制%1条结果!").arg(rows)) {
         state.SkipWithError("the clipboard did not take the links");
     }
     state.counters["rows"] = rows;
@@ -130,7 +130,7 @@ void BM_DeleteAllRows(benchmark::State& state) {
         BenchDesktop desktop;
         state.ResumeTiming();
 
-        ui::DeleteAllRowsAfterConfirmation(window.Form(), desktop);
+        ui::DeleteAllRowsAfterConfirmation(window.List(), desktop);
         QCoreApplication::processEvents();
 
         state.PauseTiming();

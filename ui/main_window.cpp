@@ -9,7 +9,6 @@
 #include <QShortcut>
 
 #include "search/search_run.h"
-#include "ui/input_conveniences.h"
 #include "ui/list_actions.h"
 #include "ui/program_text.h"
 #include "ui/tips.h"
@@ -33,7 +32,8 @@ MainWindow::MainWindow(std::filesystem::path programFolder, std::unique_ptr<Desk
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       programFolder_(std::move(programFolder)),
       desktop_(std::move(desktop)),
-      form_(BuildMainWindowForm(this)) {
+      form_(BuildMainWindowForm(this)),
+      status_(form_.状态条1) {
     if (desktop_ == nullptr) {
         desktop_ = SystemDesktopServices();
     }
@@ -50,6 +50,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, std::unique_ptr<Desk
     connect(form_.按钮EX1, &QPushButton::clicked, this, &MainWindow::onSearchClicked);
     connect(form_.tips, &QTimer::timeout, this, &MainWindow::onTipsTimeout);
     ConnectListActions();
+    SetUpInputConveniences();
     // Direct, so the step runs before the control handles the press.
     connect(this, &MainWindow::leftButtonPressed, this, &MainWindow::onLeftButtonPressed,
             Qt::DirectConnection);
@@ -65,18 +66,28 @@ MainWindow::MainWindow(std::filesystem::path programFolder, std::unique_ptr<Desk
 
 void MainWindow::ConnectListActions() {
     ReportList* list = form_.超级列表框1;
-    connect(list, &ReportList::listDoubleClicked, this, [this] { OpenFirstSelectedLink(form_, *desktop_); });
+    connect(list, &ReportList::listDoubleClicked, this,
+            [this, list] { OpenFirstSelectedLink(*list, status_, *desktop_); });
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pointer) {
-        PopUpListMenu(form_, list->viewport()->mapToGlobal(pointer));
+        PopUpListMenu(*list, *form_.ListMenu, list->viewport()->mapToGlobal(pointer));
     });
-    connect(form_.openSelectedItem, &QAction::triggered, this,
-            [this] { OpenSelectedLinks(form_, *desktop_); });
-    connect(form_.copySelectedItem, &QAction::triggered, this,
-            [this] { CopySelectedLinks(form_, *desktop_); });
-    connect(form_.deleteSelectedItem, &QAction::triggered, this, [this] { DeleteSelectedRows(form_); });
-    connect(form_.deleteAllItem, &QAction::triggered, this,
-            [this] { DeleteAllRowsAfterConfirmation(form_, *desktop_); });
+    connect(form_.OpenSelectedItem, &QAction::triggered, this,
+            [this, list] { OpenSelectedLinks(*list, status_, *desktop_); });
+    connect(form_.CopySelectedItem, &QAction::triggered, this,
+            [this, list] { CopySelectedLinks(*list, status_, *desktop_); });
+    connect(form_.DeleteSelectedItem, &QAction::triggered, this, [list] { DeleteSelectedRows(*list); });
+    connect(form_.DeleteAllItem, &QAction::triggered, this,
+            [this, list] { DeleteAllRowsAfterConfirmation(*list, *desktop_); });
     connect(form_.AdvertItem, &QAction::triggered, this, [this] { OpenMakerSite(*desktop_); });
+}
+
+// Which option a press on each input box selects.
+void MainWindow::SetUpInputConveniences() {
+    conveniences_.SelectOnPress(form_.编辑框2, form_.单选框EX4);
+    conveniences_.SelectOnPress(form_.编辑框5, form_.单选框EX5);
+    conveniences_.SelectOnPress(form_.编辑框6, form_.单选框EX5);
+    conveniences_.SelectOnPress(form_.编辑框4, form_.单选框EX7);
+    conveniences_.LimitDatesOnPress(form_.日期框_起始, form_.日期框_截止, form_.单选框5);
 }
 
 void MainWindow::PlaceCentred() {
@@ -118,7 +129,7 @@ void MainWindow::onSearchClicked() {
 }
 
 void MainWindow::onTipsTimeout() {
-    ShowNextTip(form_);
+    ShowNextTip(status_);
 }
 
 void MainWindow::onLeftButtonPressed(QWidget* control) {
@@ -126,7 +137,7 @@ void MainWindow::onLeftButtonPressed(QWidget* control) {
         OpenMakerSite(*desktop_);
         return;
     }
-    RunInputConvenience(form_, control);
+    conveniences_.Run(control);
 }
 
 bool MainWindow::IsSelected(Control control) const {
@@ -202,11 +213,11 @@ void MainWindow::DeleteAllRows() {
 }
 
 void MainWindow::SetStatusText(const std::string& text) {
-    form_.statusPart0->setText(ToQString(text));
+    status_.Show(ToQString(text));
 }
 
 std::string MainWindow::StatusText() const {
-    return ToProgramText(form_.statusPart0->text());
+    return ToProgramText(status_.Text());
 }
 
 void MainWindow::ProcessPendingEvents() {

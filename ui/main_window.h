@@ -9,7 +9,9 @@
 
 #include "search/window_controls.h"
 #include "ui/desktop_services.h"
+#include "ui/input_conveniences.h"
 #include "ui/main_window_form.h"
+#include "ui/status_line.h"
 
 namespace ui {
 
@@ -22,6 +24,8 @@ public:
                         std::unique_ptr<DesktopServices> desktop = SystemDesktopServices());
 
     const MainWindowForm& Form() const { return form_; }
+    // Part 0 of 状态条1, where every status text goes.
+    StatusLine& Status() { return status_; }
 
     bool IsSelected(Control control) const override;
     void SetSelected(Control control, bool selected) override;
@@ -62,10 +66,13 @@ private:
     void PlaceCentred();
     void WatchLeftButton(QWidget* control);
     void ConnectListActions();
+    void SetUpInputConveniences();
 
     std::filesystem::path programFolder_;
     std::unique_ptr<DesktopServices> desktop_;
     MainWindowForm form_;
+    StatusLine status_;
+    InputConveniences conveniences_;
     bool windowClosed_ = false;
 };
 

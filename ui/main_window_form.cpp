@@ -156,13 +156,6 @@ void BuildResults(MainWindowForm& form, QWidget* window) {
     form.状态条1->setSizeGripEnabled(false);
     form.状态条1->setFont(DefaultFont());
     form.状态条1->setGeometry(0, kClientSize.height() - 20, kClientSize.width(), 20);
-    form.statusPart0 = new QLabel(form.状态条1);
-    form.statusPart0->setObjectName("状态条1_part0");
-    form.statusPart0->setFont(DefaultFont());
-    form.statusPart0->setTextFormat(Qt::PlainText);
-    // A long text is cut at the bar's end instead of widening the bar.
-    form.statusPart0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    form.状态条1->addWidget(form.statusPart0, 1);
 
     form.tips = new QTimer(window);
     form.tips->setObjectName("tips");
@@ -173,10 +166,10 @@ void BuildListMenu(MainWindowForm& form, QWidget* window) {
     form.ListMenu = new QMenu("菜单", window);
     form.ListMenu->setObjectName("ListMenu");
     form.ListMenu->setFont(DefaultFont());
-    form.openSelectedItem = form.ListMenu->addAction("打开所选链接");
-    form.copySelectedItem = form.ListMenu->addAction("复制所选链接");
-    form.deleteSelectedItem = form.ListMenu->addAction("删除所选");
-    form.deleteAllItem = form.ListMenu->addAction("删除全部");
+    form.OpenSelectedItem = form.ListMenu->addAction("打开所选链接");
+    form.CopySelectedItem = form.ListMenu->addAction("复制所选链接");
+    form.DeleteSelectedItem = form.ListMenu->addAction("删除所选");
+    form.DeleteAllItem = form.ListMenu->addAction("删除全部");
     form.AdvertItem = form.ListMenu->addAction(QString::fromUtf8(kAdvertCaption));
     form.AdvertItem->setObjectName("AdvertItem");
 }

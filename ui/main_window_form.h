@@ -70,15 +70,14 @@ struct MainWindowForm {
     // under the group boxes
     ReportList* 超级列表框1;
     QLabel* 透明标签2;
-    QStatusBar* 状态条1;
-    QLabel* statusPart0;  // part 0 of 状态条1, spanning the whole bar
+    QStatusBar* 状态条1;  // its one part is the window's status line
     QTimer* tips;
     // the list's pop-up menu, never shown as a menu bar
     QMenu* ListMenu;
-    QAction* openSelectedItem;
-    QAction* copySelectedItem;
-    QAction* deleteSelectedItem;
-    QAction* deleteAllItem;
+    QAction* OpenSelectedItem;
+    QAction* CopySelectedItem;
+    QAction* DeleteSelectedItem;
+    QAction* DeleteAllItem;
     QAction* AdvertItem;
 
     // The widget of a control the search names.

@@ -8,14 +8,18 @@ RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton(te
     setAutoExclusive(false);
 }
 
-void RadioButton::nextCheckState() {
-    // A click on a selected button leaves it selected, as with any radio button.
+void RadioButton::SelectAlone() {
     setChecked(true);
     for (RadioButton* sibling : parentWidget()->findChildren<RadioButton*>(Qt::FindDirectChildrenOnly)) {
         if (sibling != this) {
             sibling->setChecked(false);
         }
     }
+}
+
+// A click on a selected button leaves it selected, as with any radio button.
+void RadioButton::nextCheckState() {
+    SelectAlone();
 }
 
 }  // namespace ui

@@ -24,9 +24,9 @@ QString TipText(int number) {
     return kTips[number - 1];
 }
 
-void ShowNextTip(const MainWindowForm& form) {
+void ShowNextTip(StatusLine& status) {
     if (!TipText(TipIndex).isEmpty()) {
-        form.statusPart0->setText(TipText(TipIndex));
+        status.Show(TipText(TipIndex));
     }
     ++TipIndex;
     if (TipIndex == 5) {

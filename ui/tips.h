@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "ui/main_window_form.h"
+#include "ui/status_line.h"
 
 namespace ui {
 
@@ -12,6 +12,6 @@ namespace ui {
 QString TipText(int number);
 
 // Shows tip TipIndex, when there is one, and moves TipIndex on: 1 after 4.
-void ShowNextTip(const MainWindowForm& form);
+void ShowNextTip(StatusLine& status);
 
 }  // namespace ui

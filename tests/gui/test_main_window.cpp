@@ -35,10 +35,10 @@ protected:
 };
 
 struct Placed {
-    const char* name;
-    const char* container;  // "" for the window itself
-    QRect place;
-    const char* text;
+    const char* Name;
+    const char* Container;  // "" for the window itself
+    QRect Place;
+    const char* Text;
 };
 
 // Places are relative to the container, as the design gives them.
@@ -105,14 +105,14 @@ QString TextOf(QWidget* widget) {
 
 TEST_F(WindowForm, EveryControlSitsInItsContainerAtItsPlaceWithItsText) {
     for (const Placed& expected : kPlaces) {
-        SCOPED_TRACE(expected.name);
-        QWidget* control = Find(expected.name);
+        SCOPED_TRACE(expected.Name);
+        QWidget* control = Find(expected.Name);
         ASSERT_NE(control, nullptr);
-        QWidget* container = *expected.container == '\0' ? window_.get() : Find(expected.container);
+        QWidget* container = *expected.Container == '\0' ? window_.get() : Find(expected.Container);
         EXPECT_EQ(control->parentWidget(), container);
-        EXPECT_EQ(control->geometry(), expected.place);
-        if (expected.text != nullptr) {
-            EXPECT_EQ(TextOf(control), QString::fromUtf8(expected.text));
+        EXPECT_EQ(control->geometry(), expected.Place);
+        if (expected.Text != nullptr) {
+            EXPECT_EQ(TextOf(control), QString::fromUtf8(expected.Text));
         }
     }
 }
@@ -152,20 +152,20 @@ TEST_F(WindowForm, FrameIsFixedCentredAndHasNoMaximizeButton) {
 
 TEST_F(WindowForm, CaptionsAndBoldLabelsUseTheDesignFaceAndChineseHasGlyphs) {
     struct FontCase {
-        const char* name;
-        int pixelSize;
-        bool bold;
+        const char* Name;
+        int PixelSize;
+        bool Bold;
     };
     const FontCase cases[] = {
         {"分组框1", 14, false}, {"分组框2", 14, false}, {"分组框3", 14, false}, {"分组框4", 14, false},
         {"标签1", 12, true},    {"标签2", 12, true},    {"标签4", 12, true},    {"透明标签1", 14, false},
     };
     for (const FontCase& expected : cases) {
-        SCOPED_TRACE(expected.name);
-        const QFont font = Find(expected.name)->font();
+        SCOPED_TRACE(expected.Name);
+        const QFont font = Find(expected.Name)->font();
         EXPECT_EQ(font.families().value(0), QStringLiteral("幼圆"));
-        EXPECT_EQ(font.pixelSize(), expected.pixelSize);
-        EXPECT_EQ(font.bold(), expected.bold);
+        EXPECT_EQ(font.pixelSize(), expected.PixelSize);
+        EXPECT_EQ(font.bold(), expected.Bold);
         EXPECT_TRUE(QFontMetrics(font).inFont(QChar(u'换'))) << "Chinese would show as boxes";
     }
     // Controls inside a group box keep the default font, not the group box's caption font.
@@ -220,7 +220,7 @@ TEST_F(WindowForm, StatusBarIsOnePartAlongTheBottomWithoutSizeGrip) {
 
     window_->SetStatusText("abc");
     EXPECT_EQ(window_->StatusText(), "abc");
-    EXPECT_EQ(window_->Form().statusPart0->text(), "abc");
+    EXPECT_EQ(window_->Status().Text(), "abc");
 }
 
 TEST_F(WindowForm, ListMenuIsHiddenWithItsFiveItems) {

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         ShownWindow::SetUp();
         TipIndex = 1;  // as the window's created handler leaves it
-        window_->Form().statusPart0->setText(QStringLiteral("欢迎~"));
+        window_->Status().Show(QStringLiteral("欢迎~"));
     }
     void TearDown() override { TipIndex = 0; }
 

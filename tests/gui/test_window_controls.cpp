@@ -51,8 +51,8 @@ TEST_F(WindowControlsOverWidgets, CheckBoxAndCaption) {
 
 TEST_F(WindowControlsOverWidgets, StatusTextIsShownAsPlainText) {
     window_->SetStatusText("<b>" + kChinese + "</b>");
-    EXPECT_EQ(window_->Form().statusPart0->text(), QStringLiteral("<b>垃圾</b>"));
-    EXPECT_EQ(window_->Form().statusPart0->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window_->Status().Text(), QStringLiteral("<b>垃圾</b>"));
+    EXPECT_EQ(Find<QLabel>("状态条1_part0")->textFormat(), Qt::PlainText);
 }
 
 TEST_F(WindowControlsOverWidgets, PendingEventsAreProcessed) {

@@ -35,7 +35,7 @@ protected:
 
     const ui::MainWindowForm& Form() const { return window_->Form(); }
     ui::ReportList* List() const { return window_->Form().超级列表框1; }
-    QString Status() const { return window_->Form().statusPart0->text(); }
+    QString Status() const { return window_->Status().Text(); }
 
     QTemporaryDir folder_;
     RecordingDesktop* desktop_ = new RecordingDesktop;
