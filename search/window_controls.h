@@ -5,40 +5,12 @@
 
 #include <string>
 
-// The window's controls, named as on the window's form. The names are also the objectName of the
-// widgets.
+// The window's controls, named as on the window's form, in the order of search/window_controls.def.
+// The names are also the objectName of the widgets.
 enum class Control {
-    // page mode and page numbers
-    单选框EX4,  // manual page choice
-    编辑框2,    // page of a manual search
-    单选框EX5,  // automatic paging
-    编辑框5,    // first page of an automatic run
-    编辑框6,    // last page of an automatic run
-    // source
-    单选框EX1,  // Baidu Tieba
-    单选框EX2,  // Sina Weibo
-    单选框EX3,  // the whole web
-    单选框EX6,  // Bilibili
-    单选框EX8,  // Steam Community
-    单选框EX7,  // a site the user types
-    编辑框4,    // the custom site
-    // blacklist and time window
-    编辑框3,  // blacklist
-    单选框1,  // last day
-    单选框2,  // last week
-    单选框3,  // last month
-    单选框4,  // last year
-    单选框5,  // custom range
-    单选框6,  // no time filter
-    日期框_起始,
-    日期框_截止,
-    // keyword and search
-    选择框1,  // clear the list before a search
-    编辑框1,  // keyword
-    按钮EX1,  // search / stop
-    // results
-    超级列表框1,
-    状态条1,
+#define CONTROL(name, ...) name,
+#include "search/window_controls.def"
+#undef CONTROL
 };
 
 // The columns of a result row in the report list 超级列表框1.

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "search/control_table.h"
 #include "search/search_run.h"
 #include "ui/list_actions.h"
 #include "ui/program_text.h"
@@ -54,12 +55,10 @@ MainWindow::MainWindow(std::filesystem::path programFolder, std::unique_ptr<Desk
     // Direct, so the step runs before the control handles the press.
     connect(this, &MainWindow::leftButtonPressed, this, &MainWindow::onLeftButtonPressed,
             Qt::DirectConnection);
-    for (QWidget* control :
-         {static_cast<QWidget*>(form_.编辑框2), static_cast<QWidget*>(form_.编辑框5),
-          static_cast<QWidget*>(form_.编辑框6), static_cast<QWidget*>(form_.编辑框4),
-          static_cast<QWidget*>(form_.日期框_起始), static_cast<QWidget*>(form_.日期框_截止),
-          static_cast<QWidget*>(form_.透明标签2)}) {
-        WatchLeftButton(control);
+    for (const ControlDesign& design : kControlTable) {
+        if (design.LeftPressWatched) {
+            WatchLeftButton(form_.Widget(design.Id));
+        }
     }
     form_.tips->start();
 }

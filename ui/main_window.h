@@ -49,8 +49,9 @@ signals:
     // The can-be-closed event: the window is about to close, by the close button, the system menu
     // or Esc.
     void closing();
-    // The left mouse button went down on a page box, the custom-site box, a date box or the line
-    // under the list; the press then goes on to the control as usual.
+    // The left mouse button went down on a control whose press the control table watches (the page
+    // boxes, the custom-site box, the date boxes, the line under the list); the press then goes on
+    // to the control as usual.
     void leftButtonPressed(QWidget* control);
 
 protected:

@@ -3,6 +3,7 @@
 // press on a date box limits the dates that can be picked at that moment.
 #include <QCalendarWidget>
 
+#include "search/control_table.h"
 #include "tests/gui/window_fixture.h"
 
 namespace ui {
@@ -22,11 +23,6 @@ void LeftClick(QWidget* control, QPoint point = {5, 5}) {
     QTest::mouseRelease(target, Qt::LeftButton, {}, point);
 }
 
-const Control kSources[] = {Control::单选框EX1, Control::单选框EX2, Control::单选框EX3,
-                            Control::单选框EX6, Control::单选框EX8, Control::单选框EX7};
-const Control kTimeWindows[] = {Control::单选框1, Control::单选框2, Control::单选框3,
-                                Control::单选框4, Control::单选框5, Control::单选框6};
-
 struct BoxCase {
     const char* Box;
     std::vector<Control> Group;     // the radio buttons the step touches, all set beforehand
@@ -34,12 +30,12 @@ struct BoxCase {
 };
 
 const BoxCase kBoxes[] = {
-    {"编辑框2", {Control::单选框EX4, Control::单选框EX5}, {Control::单选框EX4}},
-    {"编辑框5", {Control::单选框EX4, Control::单选框EX5}, {Control::单选框EX5}},
-    {"编辑框6", {Control::单选框EX4, Control::单选框EX5}, {Control::单选框EX5}},
-    {"编辑框4", {std::begin(kSources), std::end(kSources)}, {Control::单选框EX7}},
-    {"日期框_起始", {std::begin(kTimeWindows), std::end(kTimeWindows)}, {Control::单选框5}},
-    {"日期框_截止", {std::begin(kTimeWindows), std::end(kTimeWindows)}, {Control::单选框5}},
+    {"编辑框2", RadioGroupOf(Control::单选框EX4), {Control::单选框EX4}},
+    {"编辑框5", RadioGroupOf(Control::单选框EX5), {Control::单选框EX5}},
+    {"编辑框6", RadioGroupOf(Control::单选框EX5), {Control::单选框EX5}},
+    {"编辑框4", RadioGroupOf(Control::单选框EX7), {Control::单选框EX7}},
+    {"日期框_起始", RadioGroupOf(Control::单选框5), {Control::单选框5}},
+    {"日期框_截止", RadioGroupOf(Control::单选框5), {Control::单选框5}},
 };
 
 TEST_F(InputBoxPresses, APressOnABoxSelectsItsOptionAloneFromAnyStartingState) {

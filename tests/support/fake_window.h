@@ -15,8 +15,9 @@ namespace testsupport {
 
 class FakeWindow : public WindowControls {
 public:
-    // The design state: 自动换页, 百度贴吧 and 不限制 selected, 搜索清空 ticked, pages 10, 1 and 10,
-    // the blacklist 垃圾|虚假|假冒, both dates 2019-10-12 08:05:00, caption "SO", no rows.
+    // The real window's start state, taken from the control table: its options, texts and caption,
+    // no rows, no status text. Both dates are 2019-10-12 08:05:00, a fixed stand-in for the time the
+    // real window was created.
     FakeWindow();
 
     bool IsSelected(Control control) const override;
@@ -36,7 +37,7 @@ public:
     void ProcessPendingEvents() override;
     bool WindowClosed() const override;
 
-    // Selects `control` and clears the other radio buttons of its group, as a user's click does.
+    // Selects `control` and clears the other radio buttons of its group box, as a user's click does.
     void Choose(Control control);
     // Deletes one row, as the list's "删除所选" does; the rows after it move up.
     void DeleteRow(int row);
@@ -61,7 +62,7 @@ private:
     std::map<Control, bool> selected_;
     std::map<Control, std::string> texts_;
     std::map<Control, DateTime> dates_;
-    std::string caption_ = "SO";
+    std::string caption_;
     std::vector<Row> rows_;
     std::vector<std::string> statusTexts_;
     std::vector<std::string> log_;
