@@ -62,7 +62,7 @@ TEST_F(Startup, FirstStartLeavesTheLibraryAloneBesideTheProgramAndGreets) {
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Skin.dll"})
         << "no temporary file is left behind";
     EXPECT_EQ(window_.StatusText(), "\xbb\xb6\xd3\xad~");
-    // The skin is the carried style sheet, attached to the running application.
+    // The skin is the program's own style sheet, attached to the running application.
     EXPECT_EQ(qApp->styleSheet().toUtf8(),
               QByteArray(CarriedSkinFile().data(), static_cast<qsizetype>(CarriedSkinFile().size())));
 }
