@@ -6,10 +6,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -19,6 +15,7 @@
 #include <vector>
 
 #include "search/control_table.h"
+#include "tests/gui/shown_text.h"
 #include "tests/support/fake_window.h"
 #include "ui/main_window.h"
 
@@ -44,26 +41,6 @@ QRect PlaceOf(const ControlDesign& design) {
     return {design.X, design.Y, design.Width, design.Height};
 }
 
-// The text a kind shows from the table, or nothing for kinds that show none of their own.
-std::optional<QString> ShownText(QWidget* widget) {
-    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-        return box->title();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        return label->text();
-    }
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        return line->text();
-    }
-    if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
-        return lines->toPlainText();
-    }
-    return std::nullopt;
-}
-
 std::string NameOf(const ControlDesign& design) {
     return std::string(design.Name);
 }
@@ -77,7 +54,7 @@ TEST_F(ControlTable, EveryRowIsAWidgetNamedAfterItInItsParentAtItsPlace) {
         EXPECT_EQ(window_->findChild<QWidget*>(Utf16(design.Name)), widget);
         EXPECT_EQ(widget->parentWidget(), ParentOf(design));
         EXPECT_EQ(widget->geometry(), PlaceOf(design));
-        if (const std::optional<QString> text = ShownText(widget)) {
+        if (const std::optional<QString> text = testsupport::ShownText(widget)) {
             EXPECT_EQ(*text, Utf16(design.Text));
         }
     }

@@ -5,10 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +16,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "tests/gui/shown_text.h"
 #include "ui/main_window.h"
 
 namespace ui {
@@ -84,25 +83,6 @@ const Placed kPlaces[] = {
     {"按钮EX1", "分组框3", {22, 78, 149, 19}, "SO"},
 };
 
-QString TextOf(QWidget* widget) {
-    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-        return box->title();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        return label->text();
-    }
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        return line->text();
-    }
-    if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
-        return lines->toPlainText();
-    }
-    return {};
-}
-
 TEST_F(WindowForm, EveryControlSitsInItsContainerAtItsPlaceWithItsText) {
     for (const Placed& expected : kPlaces) {
         SCOPED_TRACE(expected.Name);
@@ -112,7 +92,7 @@ TEST_F(WindowForm, EveryControlSitsInItsContainerAtItsPlaceWithItsText) {
         EXPECT_EQ(control->parentWidget(), container);
         EXPECT_EQ(control->geometry(), expected.Place);
         if (expected.Text != nullptr) {
-            EXPECT_EQ(TextOf(control), QString::fromUtf8(expected.Text));
+            EXPECT_EQ(testsupport::ShownText(control).value_or(QString()), QString::fromUtf8(expected.Text));
         }
     }
 }
