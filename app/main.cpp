@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     const platform::com::Scope guiThread;
 
     const std::filesystem::path programFolder = ProgramFolder();
-    MainWindow window(programFolder);
+    ui::MainWindow window(programFolder);
     ConnectCanBeClosedHandler(window, programFolder);
     if (RunCreatedHandler(window, programFolder, ShowErrorReport) != StartupResult::Ready) {
         return 1;

@@ -86,9 +86,9 @@ std::filesystem::path ProgramFolder() {
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
 }
 
-StartupResult RunCreatedHandler(MainWindow& window, const std::filesystem::path& programFolder,
+StartupResult RunCreatedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder,
                                 const ErrorReport& report) {
-    TipIndex = 1;
+    ui::TipIndex = 1;
     WriteCarriedFile(programFolder / kLibraryName, CarriedSkinLibrary());
     WriteCarriedFile(programFolder / kSkinFileName, CarriedSkinFile());
     SetHiddenAttributeAlone(PathOf(programFolder, kLibraryName));
@@ -97,7 +97,7 @@ StartupResult RunCreatedHandler(MainWindow& window, const std::filesystem::path&
     }
     QFile::remove(PathOf(programFolder, kSkinFileName));
     LoadSettings(window, programFolder);
-    window.SetStatusText(ToProgramText(QStringLiteral("欢迎~")));
+    window.SetStatusText(ui::ToProgramText(QStringLiteral("欢迎~")));
     return StartupResult::Ready;
 }
 
@@ -105,7 +105,7 @@ void RunCanBeClosedHandler(const std::filesystem::path& programFolder) {
     QFile::remove(PathOf(programFolder, kLibraryName));
 }
 
-void ConnectCanBeClosedHandler(MainWindow& window, const std::filesystem::path& programFolder) {
-    QObject::connect(&window, &MainWindow::closing, &window,
+void ConnectCanBeClosedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder) {
+    QObject::connect(&window, &ui::MainWindow::closing, &window,
                      [programFolder] { RunCanBeClosedHandler(programFolder); });
 }

@@ -27,11 +27,11 @@ std::filesystem::path ProgramFolder();
 // `programFolder`; the skin attached; normal.skin deleted; the settings loaded; "欢迎~" shown.
 // Failed writes and deletions are ignored. When Skin.dll cannot be loaded or lacks SkinH_AttachEx
 // the error report names both and nothing after the attach step runs.
-StartupResult RunCreatedHandler(MainWindow& window, const std::filesystem::path& programFolder,
+StartupResult RunCreatedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder,
                                 const ErrorReport& report);
 
 // Runs the can-be-closed handler whenever `window` is about to close.
-void ConnectCanBeClosedHandler(MainWindow& window, const std::filesystem::path& programFolder);
+void ConnectCanBeClosedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder);
 
 // The can-be-closed handler: deletes Skin.dll from `programFolder`; a failure is ignored and the
 // window closes all the same.

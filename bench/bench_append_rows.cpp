@@ -36,7 +36,7 @@ void AppendRows(benchmark::State& state, bool processEvents) {
     long addedKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<MainWindow>(folder.path().toStdU16String());
+        auto window = std::make_unique<ui::MainWindow>(folder.path().toStdU16String());
         window->show();
         QCoreApplication::processEvents();
         const long before = ResidentKiB();
@@ -47,8 +47,8 @@ void AppendRows(benchmark::State& state, bool processEvents) {
                 window->ProcessPendingEvents();
             }
             const int row = window->AppendRow(std::to_string(window->RowCount() + 1));
-            window->SetCell(row, 1, title);
-            window->SetCell(row, 2, link);
+            window->SetCell(row, ResultColumn::Title, title);
+            window->SetCell(row, ResultColumn::Link, link);
         }
         QCoreApplication::processEvents();  // the list paints its new state once
 

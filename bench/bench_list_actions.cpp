@@ -18,35 +18,36 @@
 namespace {
 
 // Opens nothing and answers Yes; the clipboard is the desktop's own.
-class BenchDesktop : public DesktopServices {
+class BenchDesktop : public ui::DesktopServices {
 public:
     void OpenAddress(const QUrl&) override {}
     bool PutOnClipboard(const QString& text) override { return system_->PutOnClipboard(text); }
     bool AskYesNo(const QString&, const QString&) override { return true; }
 
 private:
-    std::unique_ptr<DesktopServices> system_ = SystemDesktopServices();
+    std::unique_ptr<ui::DesktopServices> system_ = ui::SystemDesktopServices();
 };
 
 class FilledWindow {
 public:
     explicit FilledWindow(int rows)
-        : window_(std::make_unique<MainWindow>(folder_.path().toStdU16String(),
-                                               std::make_unique<BenchDesktop>())) {
+        : window_(std::make_unique<ui::MainWindow>(folder_.path().toStdU16String(),
+                                                   std::make_unique<BenchDesktop>())) {
         window_->show();
-        ReportList& list = List();
+        ui::ReportList& list = List();
         const QString title = QStringLiteral("拾穗集搜索采集器的一条搜索结果标题，长度与真实结果相仿");
         for (int i = 0; i < rows; ++i) {
             const int row = list.AppendRow(QString::number(i + 1));
-            list.SetCell(row, 1, title);
-            list.SetCell(row, 2, QStringLiteral("https://tieba.baidu.com/p/%1?pid=9876543210&cid=0").arg(i));
+            list.SetCell(row, ResultColumn::Title, title);
+            list.SetCell(row, ResultColumn::Link,
+                         QStringLiteral("https://tieba.baidu.com/p/%1?pid=9876543210&cid=0").arg(i));
         }
         list.ShowNewRows();
         QCoreApplication::processEvents();
     }
 
-    const MainWindowForm& Form() const { return window_->Form(); }
-    ReportList& List() const { return *window_->Form().超级列表框1; }
+    ui::ReportList& List() const { return *window_->Form().超级列表框1; }
+    ui::StatusLine& Status() const { return window_->Status(); }
 
     // Every other row, each as its own block.
     void SelectEveryOtherRow() {
@@ -60,7 +61,7 @@ public:
 
 private:
     QTemporaryDir folder_;
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<ui::MainWindow> window_;
 };
 
 void BM_DeleteScatteredSelection(benchmark::State& state) {
@@ -71,12 +72,12 @@ void BM_DeleteScatteredSelection(benchmark::State& state) {
         window.SelectEveryOtherRow();
         state.ResumeTiming();
 
-        DeleteSelectedRows(window.Form());
+        ui::DeleteSelectedRows(window.List());
         QCoreApplication::processEvents();
 
         state.PauseTiming();
         if (window.List().RowCount() != rows / 2 ||
-            window.List().Cell(rows / 2 - 1, 0) != QString::number(rows / 2)) {
+            window.List().Cell(rows / 2 - 1, ResultColumn::Number) != QString::number(rows / 2)) {
             state.SkipWithError("wrong rows left");
         }
         state.ResumeTiming();
@@ -93,12 +94,12 @@ void BM_DeleteScatteredSelectionRowByRow(benchmark::State& state) {
         window.SelectEveryOtherRow();
         state.ResumeTiming();
 
-        ReportList& list = window.List();
+        ui::ReportList& list = window.List();
         for (int row = list.FirstSelectedRow(); row != -1; row = list.FirstSelectedRow()) {
             list.DeleteRow(row);
         }
         for (int row = 0; row < list.RowCount(); ++row) {
-            list.SetCell(row, 0, QString::number(row + 1));
+            list.SetCell(row, ResultColumn::Number, QString::number(row + 1));
         }
         QCoreApplication::processEvents();
     }
@@ -112,10 +113,10 @@ void BM_CopyAllSelectedLinks(benchmark::State& state) {
     QCoreApplication::processEvents();
     BenchDesktop desktop;
     for (auto _ : state) {
-        CopySelectedLinks(window.Form(), desktop);
+        ui::CopySelectedLinks(window.List(), window.Status(), desktop);
         QCoreApplication::processEvents();
     }
-    if (window.Form().statusPart0->text() != QStringLiteral("已复制%1条结果!").arg(rows)) {
+    if (window.Status().Text() != QStringLiteral("已复制%1条结果!").arg(rows)) {
         state.SkipWithError("the clipboard did not take the links");
     }
     state.counters["rows"] = rows;
@@ -129,7 +130,7 @@ void BM_DeleteAllRows(benchmark::State& state) {
         BenchDesktop desktop;
         state.ResumeTiming();
 
-        DeleteAllRowsAfterConfirmation(window.Form(), desktop);
+        ui::DeleteAllRowsAfterConfirmation(window.List(), desktop);
         QCoreApplication::processEvents();
 
         state.PauseTiming();

@@ -68,7 +68,7 @@ int RunProgramWindow() {
     const platform::com::Scope guiThread;
     QTemporaryDir folder;
     const std::filesystem::path programFolder(folder.path().toStdU16String());
-    MainWindow window(programFolder);
+    ui::MainWindow window(programFolder);
     ConnectCanBeClosedHandler(window, programFolder);
     if (RunCreatedHandler(window, programFolder, ShowErrorReport) != StartupResult::Ready) {
         return 1;

@@ -70,9 +70,9 @@ int DaysInMonth(int year, int month) {
 }
 
 bool IsValid(const DateTime& v) {
-    return v.year >= 100 && v.year <= 9999 && v.month >= 1 && v.month <= 12 && v.day >= 1 &&
-           v.day <= DaysInMonth(v.year, v.month) && v.hour >= 0 && v.hour <= 23 && v.minute >= 0 &&
-           v.minute <= 59 && v.second >= 0 && v.second <= 59;
+    return v.Year >= 100 && v.Year <= 9999 && v.Month >= 1 && v.Month <= 12 && v.Day >= 1 &&
+           v.Day <= DaysInMonth(v.Year, v.Month) && v.Hour >= 0 && v.Hour <= 23 && v.Minute >= 0 &&
+           v.Minute <= 59 && v.Second >= 0 && v.Second <= 59;
 }
 
 // The time of day after the date: hour, then optionally minute and second, each with an optional
@@ -82,7 +82,7 @@ bool ReadTimeOfDay(Reader& reader, DateTime& value) {
     if (!hour) {
         return false;
     }
-    value.hour = *hour;
+    value.Hour = *hour;
     if (!reader.Separator(Units().Hour) || reader.AtEnd()) {
         return true;
     }
@@ -90,7 +90,7 @@ bool ReadTimeOfDay(Reader& reader, DateTime& value) {
     if (!minute) {
         return false;
     }
-    value.minute = *minute;
+    value.Minute = *minute;
     if (!reader.Separator(Units().Minute) || reader.AtEnd()) {
         return true;
     }
@@ -98,7 +98,7 @@ bool ReadTimeOfDay(Reader& reader, DateTime& value) {
     if (!second) {
         return false;
     }
-    value.second = *second;
+    value.Second = *second;
     reader.Separator(Units().Second);
     return true;
 }
@@ -118,9 +118,9 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     if (!day) {
         return std::nullopt;
     }
-    value.year = *year;
-    value.month = *month;
-    value.day = *day;
+    value.Year = *year;
+    value.Month = *month;
+    value.Day = *day;
     if (reader.Separator(Units().Day, true) && !reader.AtEnd() && !ReadTimeOfDay(reader, value)) {
         return std::nullopt;
     }
@@ -134,15 +134,15 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
 
 std::string DateTimeText(const DateTime& value) {
     const UnitTexts& units = Units();
-    std::string text = NumberText(value.year) + units.Year + NumberText(value.month) + units.Month +
-                       NumberText(value.day) + units.Day;
-    if (value.second != 0) {
-        text += NumberText(value.hour) + units.Hour + NumberText(value.minute) + units.Minute +
-                NumberText(value.second) + units.Second;
-    } else if (value.minute != 0) {
-        text += NumberText(value.hour) + units.Hour + NumberText(value.minute) + units.Minute;
-    } else if (value.hour != 0) {
-        text += NumberText(value.hour) + units.Hour;
+    std::string text = NumberText(value.Year) + units.Year + NumberText(value.Month) + units.Month +
+                       NumberText(value.Day) + units.Day;
+    if (value.Second != 0) {
+        text += NumberText(value.Hour) + units.Hour + NumberText(value.Minute) + units.Minute +
+                NumberText(value.Second) + units.Second;
+    } else if (value.Minute != 0) {
+        text += NumberText(value.Hour) + units.Hour + NumberText(value.Minute) + units.Minute;
+    } else if (value.Hour != 0) {
+        text += NumberText(value.Hour) + units.Hour;
     }
     return text;
 }

@@ -24,8 +24,6 @@ namespace {
 constexpr int kTitleGroup = 1;
 constexpr int kLinkGroup = 2;
 
-enum Column { kNumberColumn = 0, kTitleColumn = 1, kLinkColumn = 2 };
-
 // One result's title and link as the user reads them.
 struct ResultText {
     std::string title;
@@ -68,7 +66,7 @@ std::optional<bool> IsBlacklisted(WindowControls& window, const std::string& tit
 // unresolvable redirect link stays in the cell, so the row still leads to its result.
 void AppendResultRow(WindowControls& window, const ResultText& result) {
     const int row = window.AppendRow(NumberText(std::int64_t{window.RowCount()} + 1));
-    window.SetCell(row, kTitleColumn, result.title);
+    window.SetCell(row, ResultColumn::Title, result.title);
     std::string link = result.link;
     if (IsRedirectLink(link)) {
         std::string target = ResolveLink(link);
@@ -76,7 +74,7 @@ void AppendResultRow(WindowControls& window, const ResultText& result) {
             link = std::move(target);
         }
     }
-    window.SetCell(row, kLinkColumn, link);
+    window.SetCell(row, ResultColumn::Link, link);
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ DateTime LocalNow() {
 std::int32_t TimestampOf(const DateTime& value) {
     // A month outside 1..12 cannot come from a date box; it is held to that range so the arithmetic
     // stays defined for any value.
-    const std::int64_t month = std::clamp(value.month, 1, 12);
-    const std::int64_t days = DaysFromCivil(value.year, month, value.day);
-    const std::int64_t seconds = days * 86400 + std::int64_t{value.hour} * 3600 +
-                                 std::int64_t{value.minute} * 60 + value.second - kEpochSecondOfDay;
+    const std::int64_t month = std::clamp(value.Month, 1, 12);
+    const std::int64_t days = DaysFromCivil(value.Year, month, value.Day);
+    const std::int64_t seconds = days * 86400 + std::int64_t{value.Hour} * 3600 +
+                                 std::int64_t{value.Minute} * 60 + value.Second - kEpochSecondOfDay;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         seconds, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }

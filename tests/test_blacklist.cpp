@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fake_window.h"
+#include "tests/support/program_text.h"
 
 using testsupport::Gb;
 

@@ -7,6 +7,7 @@
 #include "search/search_run.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/program_text.h"
 
 using testsupport::FakeResult;
 using testsupport::FakeSearchService;
@@ -44,9 +45,9 @@ TEST_F(HarvestPageTest, KeptResultsBecomeNumberedRowsWithResolvedLinks) {
     ASSERT_EQ(window_.RowCount(), 10);
     for (int i = 0; i < 10; ++i) {
         const std::string id = "1-" + std::to_string(i + 1);
-        EXPECT_EQ(window_.Cell(i, 0), std::to_string(i + 1));
-        EXPECT_EQ(window_.Cell(i, 1), Gb("结果 " + id));
-        EXPECT_EQ(window_.Cell(i, 2), FakeSearchService::Target(id));
+        EXPECT_EQ(window_.Cell(i, ResultColumn::Number), std::to_string(i + 1));
+        EXPECT_EQ(window_.Cell(i, ResultColumn::Title), Gb("结果 " + id));
+        EXPECT_EQ(window_.Cell(i, ResultColumn::Link), FakeSearchService::Target(id));
     }
     EXPECT_EQ(service_.LinkRequestCount(), 10);
     EXPECT_EQ(RunResultCount, 10);
@@ -59,8 +60,8 @@ TEST_F(HarvestPageTest, DroppedResultsCountAsResultsButAddNoRows) {
     Harvest(1, {Gb("垃圾"), Gb("虚假"), Gb("假冒")});
     EXPECT_EQ(RunResultCount, 10);
     ASSERT_EQ(window_.RowCount(), 7);
-    EXPECT_EQ(window_.Cell(1, 1), Gb("好文二"));
-    EXPECT_EQ(window_.Cell(6, 0), "7");
+    EXPECT_EQ(window_.Cell(1, ResultColumn::Title), Gb("好文二"));
+    EXPECT_EQ(window_.Cell(6, ResultColumn::Number), "7");
     EXPECT_EQ(window_.StatusText(), Gb("本次获取到10个结果，以上共计7个结果!"));
     EXPECT_EQ(service_.LinkRequestCount(), 7);
 }
@@ -115,7 +116,7 @@ TEST_F(HarvestPageTest, AQuoteInATitleGivesNoRow) {
     });
     Harvest();
     ASSERT_EQ(window_.RowCount(), 1);
-    EXPECT_EQ(window_.Cell(0, 1), "fine");
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), "fine");
     EXPECT_EQ(RunResultCount, 1);
 }
 
@@ -148,12 +149,12 @@ TEST_F(HarvestPageTest, EveryPageShapeGivesReadableTitlesAndWorkingLinks) {
         HarvestPage(window, 1, "kw", {Gb("垃圾")}, "");
         EXPECT_EQ(RunResultCount, 4);
         ASSERT_EQ(window.RowCount(), 3);
-        EXPECT_EQ(window.Cell(0, 1), Gb("31省区市新增确诊病例"));
-        EXPECT_EQ(window.Cell(0, 2), FakeSearchService::Target("a&b=1"));
-        EXPECT_EQ(window.Cell(1, 1), Gb("AT&T <新> 'x' 😀 a/b"));
-        EXPECT_EQ(window.Cell(1, 2), FakeSearchService::Target("r3"));
-        EXPECT_EQ(window.Cell(2, 1), Gb("直达"));
-        EXPECT_EQ(window.Cell(2, 2), "https://example.org/s?a=1&b=2/c");
+        EXPECT_EQ(window.Cell(0, ResultColumn::Title), Gb("31省区市新增确诊病例"));
+        EXPECT_EQ(window.Cell(0, ResultColumn::Link), FakeSearchService::Target("a&b=1"));
+        EXPECT_EQ(window.Cell(1, ResultColumn::Title), Gb("AT&T <新> 'x' 😀 a/b"));
+        EXPECT_EQ(window.Cell(1, ResultColumn::Link), FakeSearchService::Target("r3"));
+        EXPECT_EQ(window.Cell(2, ResultColumn::Title), Gb("直达"));
+        EXPECT_EQ(window.Cell(2, ResultColumn::Link), "https://example.org/s?a=1&b=2/c");
         EXPECT_EQ(service_.LinkRequestCount() - linkRequestsBefore, 2);
     }
 }
@@ -169,8 +170,8 @@ TEST_F(HarvestPageTest, QuotesWrittenAsReferencesInsideEscapesMakeAReadableTitle
     EXPECT_EQ(window_.RowCount(), 0);  // the decoded title holds the keyword
     Harvest();
     ASSERT_EQ(window_.RowCount(), 1);
-    EXPECT_EQ(window_.Cell(0, 1), "say \"hi\" to AT&T");
-    EXPECT_EQ(window_.Cell(0, 2), "http://example.org/?q=\"x\"&y=1");
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), "say \"hi\" to AT&T");
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Link), "http://example.org/?q=\"x\"&y=1");
 }
 
 TEST_F(HarvestPageTest, BrokenEscapesInATitleAreShownAsTheyStand) {
@@ -183,10 +184,10 @@ TEST_F(HarvestPageTest, BrokenEscapesInATitleAreShownAsTheyStand) {
     });
     Harvest();
     ASSERT_EQ(window_.RowCount(), 3);
-    EXPECT_EQ(window_.Cell(0, 1), "lone \\ backslash");
-    EXPECT_EQ(window_.Cell(1, 1), "broken \\u12 escape");
-    EXPECT_EQ(window_.Cell(2, 1), "unknown &foo; and &#xZZ; at the end \\");
-    EXPECT_EQ(window_.Cell(2, 2), FakeSearchService::Target("c"));
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), "lone \\ backslash");
+    EXPECT_EQ(window_.Cell(1, ResultColumn::Title), "broken \\u12 escape");
+    EXPECT_EQ(window_.Cell(2, ResultColumn::Title), "unknown &foo; and &#xZZ; at the end \\");
+    EXPECT_EQ(window_.Cell(2, ResultColumn::Link), FakeSearchService::Target("c"));
 }
 
 TEST_F(HarvestPageTest, ADirectLinkIsStoredUnchangedWithoutARequest) {
@@ -199,9 +200,9 @@ TEST_F(HarvestPageTest, ADirectLinkIsStoredUnchangedWithoutARequest) {
     });
     Harvest();
     ASSERT_EQ(window_.RowCount(), 3);
-    EXPECT_EQ(window_.Cell(0, 2), "https://example.org/a?b=1");
-    EXPECT_EQ(window_.Cell(1, 2), "http://www.baidu.com/other?url=x");
-    EXPECT_EQ(window_.Cell(2, 2), "http://www.baidu.com/link?url");
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Link), "https://example.org/a?b=1");
+    EXPECT_EQ(window_.Cell(1, ResultColumn::Link), "http://www.baidu.com/other?url=x");
+    EXPECT_EQ(window_.Cell(2, ResultColumn::Link), "http://www.baidu.com/link?url");
     EXPECT_EQ(service_.LinkRequestCount(), 0);
 }
 
@@ -250,7 +251,7 @@ TEST_F(HarvestPageTest, ARedirectLinkResolvesByLocationScriptOrMetaRefreshAndIsK
     Harvest();
     ASSERT_EQ(window_.RowCount(), static_cast<int>(std::size(cases)));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(window_.Cell(static_cast<int>(i), 2), cases[i].cell) << cases[i].id;
+        EXPECT_EQ(window_.Cell(static_cast<int>(i), ResultColumn::Link), cases[i].cell) << cases[i].id;
     }
 }
 
@@ -313,14 +314,14 @@ TEST_F(HarvestPageTest, QueryAndFilterReachTheServiceAsTyped) {
 
 TEST_F(HarvestPageTest, RowNumbersFollowTheListWhenRowsAreDeletedMidPage) {
     window_.OnEachProcessEvents([this](int) {
-        if (window_.RowCount() == 3 && window_.Cell(0, 1) == Gb("结果 1-1")) {
+        if (window_.RowCount() == 3 && window_.Cell(0, ResultColumn::Title) == Gb("结果 1-1")) {
             window_.DeleteRow(0);
         }
     });
     Harvest();
     ASSERT_EQ(window_.RowCount(), 9);
-    EXPECT_EQ(window_.Cell(0, 1), Gb("结果 1-2"));
-    EXPECT_EQ(window_.Cell(2, 0), "3");  // appended when two rows were left
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), Gb("结果 1-2"));
+    EXPECT_EQ(window_.Cell(2, ResultColumn::Number), "3");  // appended when two rows were left
     EXPECT_EQ(window_.StatusText(), Gb("本次获取到10个结果，以上共计9个结果!"));
 }
 

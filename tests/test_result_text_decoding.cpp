@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fake_window.h"
+#include "tests/support/program_text.h"
 
 using testsupport::Gb;
 

@@ -5,6 +5,7 @@
 
 #include "search/page_url.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/program_text.h"
 
 using testsupport::FakeWindow;
 using testsupport::Gb;

@@ -10,6 +10,7 @@
 
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/program_text.h"
 
 namespace fs = std::filesystem;
 using testsupport::FakeSearchService;
@@ -76,12 +77,12 @@ TEST_F(SearchRunTest, APressSavesTheSettingsAndClearsTheListWhenAsked) {
     Press();
     EXPECT_TRUE(fs::exists(folder_ / "config.ini"));
     EXPECT_EQ(window_.RowCount(), 10);
-    EXPECT_EQ(window_.Cell(0, 0), "1");
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Number), "1");
 
     window_.SetSelected(Control::选择框1, false);
     Press();
     EXPECT_EQ(window_.RowCount(), 20);
-    EXPECT_EQ(window_.Cell(19, 0), "20");
+    EXPECT_EQ(window_.Cell(19, ResultColumn::Number), "20");
     EXPECT_EQ(window_.StatusText(), Gb("本次获取到10个结果，以上共计20个结果!"));
 }
 
@@ -163,7 +164,7 @@ TEST_F(SearchRunTest, AnAutomaticRunFromThreeToThreeHarvestsPageThreeOnly) {
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO"}));
     EXPECT_FALSE(AutoRunActive);
     EXPECT_EQ(window_.RowCount(), 10);
-    EXPECT_EQ(window_.Cell(0, 1), Gb("结果 3-1"));
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), Gb("结果 3-1"));
 }
 
 TEST_F(SearchRunTest, TheEndPageIsReadAfterEveryPage) {
@@ -194,7 +195,7 @@ TEST_F(SearchRunTest, ARunFromFiveToThreeGoesOnUntilAPressStopsIt) {
     Press();
     EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(window_.RowCount(), 30);
-    EXPECT_EQ(window_.Cell(29, 1), Gb("结果 7-10"));
+    EXPECT_EQ(window_.Cell(29, ResultColumn::Title), Gb("结果 7-10"));
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO"}));
     EXPECT_FALSE(AutoRunActive);
 }
@@ -212,8 +213,8 @@ TEST_F(SearchRunTest, AStopPressThatClearsTheListLetsThePageFinishIntoTheCleared
     EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
     // Rows 1 to 4 went with the clearing; the rest of page 1 came after it.
     ASSERT_EQ(window_.RowCount(), 6);
-    EXPECT_EQ(window_.Cell(0, 0), "1");
-    EXPECT_EQ(window_.Cell(0, 1), Gb("结果 1-5"));
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Number), "1");
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), Gb("结果 1-5"));
     // The stop press reset the count; the page's status shows what it held when it was counted.
     EXPECT_EQ(window_.StatusText(), Gb("本次获取到0个结果，以上共计6个结果!"));
 }
@@ -240,8 +241,8 @@ TEST_F(SearchRunTest, APressWhileAPageFinishesStartsANestedRunAndTheOlderOneThen
     EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 8, 9}));
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO", "Stop", "SO"}));
     ASSERT_EQ(window_.RowCount(), 30);
-    EXPECT_EQ(window_.Cell(3, 1), Gb("结果 8-1"));
-    EXPECT_EQ(window_.Cell(29, 1), Gb("结果 1-10"));
+    EXPECT_EQ(window_.Cell(3, ResultColumn::Title), Gb("结果 8-1"));
+    EXPECT_EQ(window_.Cell(29, ResultColumn::Title), Gb("结果 1-10"));
     EXPECT_FALSE(AutoRunActive);
 }
 

@@ -10,6 +10,7 @@
 
 #include "search/date_time_text.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/program_text.h"
 
 namespace fs = std::filesystem;
 using testsupport::FakeWindow;

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "tests/support/fake_window.h"
+#include "tests/support/program_text.h"
 
 using testsupport::Gb;
 

@@ -58,7 +58,7 @@ TEST(Timestamps, CountsSecondsFromTheEpochInLocalCalendarTermsInEveryZone) {
     for (const char* zone : kZones) {
         ScopedTimeZone scoped(zone);
         for (const auto& c : cases) {
-            EXPECT_EQ(UnixTimeOf(c.value), c.text) << zone << " " << c.value.year;
+            EXPECT_EQ(UnixTimeOf(c.value), c.text) << zone << " " << c.value.Year;
         }
     }
 }
@@ -74,7 +74,7 @@ TEST(Timestamps, ClampsCountsOutsideThe32BitRange) {
         {{100, 1, 1, 0, 0, 0}, std::numeric_limits<std::int32_t>::min()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TimestampOf(c.value), c.seconds) << c.value.year;
+        EXPECT_EQ(TimestampOf(c.value), c.seconds) << c.value.Year;
     }
     // The clamped ends print whole: the service never gets a number cut short.
     EXPECT_EQ(UnixTimeOf({100, 1, 1, 0, 0, 0}), "-2147483648");

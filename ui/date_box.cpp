@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 
+namespace ui {
 namespace {
 
 // Room the drop-down button and the frame take from the box's width.
@@ -56,8 +57,8 @@ void DateBox::SetValue(const DateTime& value) {
 }
 
 QDateTime ToQDateTime(const DateTime& value) {
-    const QDate date(value.year, value.month, value.day);
-    const QTime time(value.hour, value.minute, value.second);
+    const QDate date(value.Year, value.Month, value.Day);
+    const QTime time(value.Hour, value.Minute, value.Second);
     if (!date.isValid() || !time.isValid()) {
         return {};
     }
@@ -69,3 +70,5 @@ DateTime FromQDateTime(const QDateTime& value) {
     const QTime time = value.time();
     return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
 }
+
+}  // namespace ui

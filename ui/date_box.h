@@ -10,6 +10,8 @@
 
 #include "search/window_controls.h"
 
+namespace ui {
+
 // The system's long date format, shortened only when the box cannot show it whole: first without
 // the day of the week, then the short format.
 QString DateBoxFormat(const QLocale& locale, const QFontMetrics& metrics, int textWidth);
@@ -26,3 +28,5 @@ public:
 
 QDateTime ToQDateTime(const DateTime& value);
 DateTime FromQDateTime(const QDateTime& value);
+
+}  // namespace ui

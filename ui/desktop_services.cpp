@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+namespace ui {
 namespace {
 
 class SystemServices : public DesktopServices {
@@ -33,3 +34,5 @@ public:
 std::unique_ptr<DesktopServices> SystemDesktopServices() {
     return std::make_unique<SystemServices>();
 }
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <memory>
 
+namespace ui {
+
 class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
@@ -21,3 +23,5 @@ public:
 
 // The services of the running desktop.
 std::unique_ptr<DesktopServices> SystemDesktopServices();
+
+}  // namespace ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QStringList>
 
+namespace ui {
 namespace {
 
 // Faces that hold Chinese, tried in this order after the wanted one.
@@ -26,3 +27,5 @@ QFont YouYuanFont(int pixelSize, bool bold) {
     font.setBold(bold);
     return font;
 }
+
+}  // namespace ui

@@ -4,9 +4,13 @@
 
 #include <QFont>
 
+namespace ui {
+
 // The font of every control that the design leaves at the default: the toolkit's face at 12 pixels,
 // with a CJK face behind it for Chinese.
 QFont DefaultFont();
 
 // "幼圆" (or its stand-in) at `pixelSize`, bold or normal weight.
 QFont YouYuanFont(int pixelSize, bool bold);
+
+}  // namespace ui

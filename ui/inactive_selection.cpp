@@ -3,6 +3,8 @@
 #include <QPalette>
 #include <QWidget>
 
+namespace ui {
+
 void HideInactiveSelection(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -11,3 +13,5 @@ void HideInactiveSelection(QWidget* widget) {
                      palette.color(QPalette::Inactive, QPalette::Text));
     widget->setPalette(palette);
 }
+
+}  // namespace ui

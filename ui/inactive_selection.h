@@ -4,4 +4,8 @@
 
 class QWidget;
 
+namespace ui {
+
 void HideInactiveSelection(QWidget* widget);
+
+}  // namespace ui

@@ -3,46 +3,36 @@
 
 #include <QDateTime>
 
-namespace {
+namespace ui {
 
-void SelectManualPaging(const MainWindowForm& form) {
-    form.单选框EX4->setChecked(true);
-    form.单选框EX5->setChecked(false);
+void InputConveniences::SelectOnPress(const QWidget* box, RadioButton* option) {
+    steps_.push_back({box, option});
 }
 
-void SelectAutomaticPaging(const MainWindowForm& form) {
-    form.单选框EX5->setChecked(true);
-    form.单选框EX4->setChecked(false);
+void InputConveniences::LimitDatesOnPress(DateBox* start, DateBox* end, RadioButton* option) {
+    start_ = start;
+    end_ = end;
+    SelectOnPress(start, option);
+    SelectOnPress(end, option);
 }
 
-void SelectCustomSite(const MainWindowForm& form) {
-    for (RadioButton* source :
-         {form.单选框EX1, form.单选框EX2, form.单选框EX3, form.单选框EX6, form.单选框EX8}) {
-        source->setChecked(false);
-    }
-    form.单选框EX7->setChecked(true);
-}
-
-}  // namespace
-
-void RunInputConvenience(const MainWindowForm& form, const QWidget* pressed) {
-    if (pressed == form.编辑框2) {
-        SelectManualPaging(form);
-    } else if (pressed == form.编辑框5 || pressed == form.编辑框6) {
-        SelectAutomaticPaging(form);
-    } else if (pressed == form.编辑框4) {
-        SelectCustomSite(form);
-    } else if (pressed == form.日期框_起始 || pressed == form.日期框_截止) {
-        LimitDatesAndSelectCustomRange(form);
+void InputConveniences::Run(const QWidget* pressed) const {
+    for (const Step& step : steps_) {
+        if (step.Box != pressed) {
+            continue;
+        }
+        if (pressed == start_ || pressed == end_) {
+            LimitDates(*start_, *end_);
+        }
+        step.Option->SelectAlone();
+        return;
     }
 }
 
-void LimitDatesAndSelectCustomRange(const MainWindowForm& form) {
-    form.日期框_起始->setMaximumDateTime(QDateTime::currentDateTime());
-    form.日期框_截止->setMaximumDateTime(QDateTime::currentDateTime());
-    form.日期框_截止->setMinimumDateTime(form.日期框_起始->dateTime());
-    for (RadioButton* window : {form.单选框1, form.单选框2, form.单选框3, form.单选框4, form.单选框6}) {
-        window->setChecked(false);
-    }
-    form.单选框5->setChecked(true);
+void LimitDates(DateBox& start, DateBox& end) {
+    start.setMaximumDateTime(QDateTime::currentDateTime());
+    end.setMaximumDateTime(QDateTime::currentDateTime());
+    end.setMinimumDateTime(start.dateTime());
 }
+
+}  // namespace ui

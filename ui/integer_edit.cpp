@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+namespace ui {
 namespace {
 
 bool IsAcceptedCharacter(QChar c) {
@@ -95,3 +96,5 @@ void IntegerEdit::focusOutEvent(QFocusEvent* event) {
     }
     QLineEdit::focusOutEvent(event);
 }
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QString>
 
+namespace ui {
+
 // The text a box holding `text` shows after losing the focus: read as a 64-bit decimal integer
 // (leading white space skipped, an optional sign, the digits up to the first non-digit, no digits
 // giving 0), clamped to -2147483648..2147483647, written in plain decimal; 0 becomes "".
@@ -20,3 +22,5 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };
+
+}  // namespace ui

@@ -1,6 +1,8 @@
 // Link texts checked before they reach the default browser.
 #include "ui/link_opening.h"
 
+namespace ui {
+
 std::optional<QUrl> WebAddress(const QString& link) {
     const QUrl address(link, QUrl::TolerantMode);
     if (!address.isValid() || address.isRelative() || address.host().isEmpty()) {
@@ -30,3 +32,5 @@ int OpenWebLinks(const QStringList& links, DesktopServices& desktop) {
 QString LinksNotOpenedText(int count) {
     return QStringLiteral("有%1条链接不是http或https网址，未打开").arg(count);
 }
+
+}  // namespace ui

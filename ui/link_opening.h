@@ -10,6 +10,8 @@
 
 #include "ui/desktop_services.h"
 
+namespace ui {
+
 // The address `link` names when it is an absolute http or https address with a host.
 std::optional<QUrl> WebAddress(const QString& link);
 
@@ -19,3 +21,5 @@ int OpenWebLinks(const QStringList& links, DesktopServices& desktop);
 
 // The status text that says that `count` links were not opened.
 QString LinksNotOpenedText(int count);
+
+}  // namespace ui

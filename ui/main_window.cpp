@@ -8,12 +8,13 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "search/control_table.h"
 #include "search/search_run.h"
-#include "ui/input_conveniences.h"
 #include "ui/list_actions.h"
 #include "ui/program_text.h"
 #include "ui/tips.h"
 
+namespace ui {
 namespace {
 
 // Multi-line boxes hand their lines out joined by "\r\n", as the search and the settings file
@@ -32,7 +33,8 @@ MainWindow::MainWindow(std::filesystem::path programFolder, std::unique_ptr<Desk
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       programFolder_(std::move(programFolder)),
       desktop_(std::move(desktop)),
-      form_(BuildMainWindowForm(this)) {
+      form_(BuildMainWindowForm(this)),
+      status_(form_.状态条1) {
     if (desktop_ == nullptr) {
         desktop_ = SystemDesktopServices();
     }
@@ -41,41 +43,50 @@ MainWindow::MainWindow(std::filesystem::path programFolder, std::unique_ptr<Desk
     setFixedSize(kClientSize);
     PlaceCentred();
 
-    // The same road as the close button, from whichever control has the focus.
+    // Closes the window as the close button does, from whichever control has the focus.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    connect(form_.按钮EX1, &QPushButton::clicked, this, &MainWindow::OnSearchClicked);
-    connect(form_.tips, &QTimer::timeout, this, &MainWindow::OnTips);
+    connect(form_.按钮EX1, &QPushButton::clicked, this, &MainWindow::onSearchClicked);
+    connect(form_.tips, &QTimer::timeout, this, &MainWindow::onTipsTimeout);
     ConnectListActions();
+    SetUpInputConveniences();
     // Direct, so the step runs before the control handles the press.
-    connect(this, &MainWindow::leftButtonPressed, this, &MainWindow::OnLeftButtonPressed,
+    connect(this, &MainWindow::leftButtonPressed, this, &MainWindow::onLeftButtonPressed,
             Qt::DirectConnection);
-    for (QWidget* control :
-         {static_cast<QWidget*>(form_.编辑框2), static_cast<QWidget*>(form_.编辑框5),
-          static_cast<QWidget*>(form_.编辑框6), static_cast<QWidget*>(form_.编辑框4),
-          static_cast<QWidget*>(form_.日期框_起始), static_cast<QWidget*>(form_.日期框_截止),
-          static_cast<QWidget*>(form_.透明标签2)}) {
-        WatchLeftButton(control);
+    for (const ControlDesign& design : kControlTable) {
+        if (design.LeftPressWatched) {
+            WatchLeftButton(form_.Widget(design.Id));
+        }
     }
     form_.tips->start();
 }
 
 void MainWindow::ConnectListActions() {
     ReportList* list = form_.超级列表框1;
-    connect(list, &ReportList::listDoubleClicked, this, [this] { OpenFirstSelectedLink(form_, *desktop_); });
+    connect(list, &ReportList::listDoubleClicked, this,
+            [this, list] { OpenFirstSelectedLink(*list, status_, *desktop_); });
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pointer) {
-        PopUpListMenu(form_, list->viewport()->mapToGlobal(pointer));
+        PopUpListMenu(*list, *form_.ListMenu, list->viewport()->mapToGlobal(pointer));
     });
-    connect(form_.openSelectedItem, &QAction::triggered, this,
-            [this] { OpenSelectedLinks(form_, *desktop_); });
-    connect(form_.copySelectedItem, &QAction::triggered, this,
-            [this] { CopySelectedLinks(form_, *desktop_); });
-    connect(form_.deleteSelectedItem, &QAction::triggered, this, [this] { DeleteSelectedRows(form_); });
-    connect(form_.deleteAllItem, &QAction::triggered, this,
-            [this] { DeleteAllRowsAfterConfirmation(form_, *desktop_); });
+    connect(form_.OpenSelectedItem, &QAction::triggered, this,
+            [this, list] { OpenSelectedLinks(*list, status_, *desktop_); });
+    connect(form_.CopySelectedItem, &QAction::triggered, this,
+            [this, list] { CopySelectedLinks(*list, status_, *desktop_); });
+    connect(form_.DeleteSelectedItem, &QAction::triggered, this, [list] { DeleteSelectedRows(*list); });
+    connect(form_.DeleteAllItem, &QAction::triggered, this,
+            [this, list] { DeleteAllRowsAfterConfirmation(*list, *desktop_); });
     connect(form_.AdvertItem, &QAction::triggered, this, [this] { OpenMakerSite(*desktop_); });
+}
+
+// Which option a press on each input box selects.
+void MainWindow::SetUpInputConveniences() {
+    conveniences_.SelectOnPress(form_.编辑框2, form_.单选框EX4);
+    conveniences_.SelectOnPress(form_.编辑框5, form_.单选框EX5);
+    conveniences_.SelectOnPress(form_.编辑框6, form_.单选框EX5);
+    conveniences_.SelectOnPress(form_.编辑框4, form_.单选框EX7);
+    conveniences_.LimitDatesOnPress(form_.日期框_起始, form_.日期框_截止, form_.单选框5);
 }
 
 void MainWindow::PlaceCentred() {
@@ -112,20 +123,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::OnSearchClicked() {
+void MainWindow::onSearchClicked() {
     SearchRun(*this, programFolder_);
 }
 
-void MainWindow::OnTips() {
-    ShowNextTip(form_);
+void MainWindow::onTipsTimeout() {
+    ShowNextTip(status_);
 }
 
-void MainWindow::OnLeftButtonPressed(QWidget* control) {
+void MainWindow::onLeftButtonPressed(QWidget* control) {
     if (control == form_.透明标签2) {
         OpenMakerSite(*desktop_);
         return;
     }
-    RunInputConvenience(form_, control);
+    conveniences_.Run(control);
 }
 
 bool MainWindow::IsSelected(Control control) const {
@@ -188,11 +199,11 @@ int MainWindow::AppendRow(const std::string& firstCell) {
     return form_.超级列表框1->AppendRow(ToQString(firstCell));
 }
 
-void MainWindow::SetCell(int row, int column, const std::string& text) {
+void MainWindow::SetCell(int row, ResultColumn column, const std::string& text) {
     form_.超级列表框1->SetCell(row, column, ToQString(text));
 }
 
-std::string MainWindow::Cell(int row, int column) const {
+std::string MainWindow::Cell(int row, ResultColumn column) const {
     return ToProgramText(form_.超级列表框1->Cell(row, column));
 }
 
@@ -201,13 +212,15 @@ void MainWindow::DeleteAllRows() {
 }
 
 void MainWindow::SetStatusText(const std::string& text) {
-    form_.statusPart0->setText(ToQString(text));
+    status_.Show(ToQString(text));
 }
 
 std::string MainWindow::StatusText() const {
-    return ToProgramText(form_.statusPart0->text());
+    return ToProgramText(status_.Text());
 }
 
 void MainWindow::ProcessPendingEvents() {
     QCoreApplication::processEvents();
 }
+
+}  // namespace ui

@@ -9,7 +9,11 @@
 
 #include "search/window_controls.h"
 #include "ui/desktop_services.h"
+#include "ui/input_conveniences.h"
 #include "ui/main_window_form.h"
+#include "ui/status_line.h"
+
+namespace ui {
 
 class MainWindow : public QWidget, public WindowControls {
     Q_OBJECT
@@ -20,6 +24,8 @@ public:
                         std::unique_ptr<DesktopServices> desktop = SystemDesktopServices());
 
     const MainWindowForm& Form() const { return form_; }
+    // Part 0 of 状态条1, where every status text goes.
+    StatusLine& Status() { return status_; }
 
     bool IsSelected(Control control) const override;
     void SetSelected(Control control, bool selected) override;
@@ -31,8 +37,8 @@ public:
     void SetDateValue(Control control, const DateTime& value) override;
     int RowCount() const override;
     int AppendRow(const std::string& firstCell) override;
-    void SetCell(int row, int column, const std::string& text) override;
-    std::string Cell(int row, int column) const override;
+    void SetCell(int row, ResultColumn column, const std::string& text) override;
+    std::string Cell(int row, ResultColumn column) const override;
     void DeleteAllRows() override;
     void SetStatusText(const std::string& text) override;
     std::string StatusText() const;
@@ -43,8 +49,9 @@ signals:
     // The can-be-closed event: the window is about to close, by the close button, the system menu
     // or Esc.
     void closing();
-    // The left mouse button went down on a page box, the custom-site box, a date box or the line
-    // under the list; the press then goes on to the control as usual.
+    // The left mouse button went down on a control whose press the control table watches (the page
+    // boxes, the custom-site box, the date boxes, the line under the list); the press then goes on
+    // to the control as usual.
     void leftButtonPressed(QWidget* control);
 
 protected:
@@ -52,17 +59,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    void OnSearchClicked();
-    void OnTips();
-    void OnLeftButtonPressed(QWidget* control);
+    void onSearchClicked();
+    void onTipsTimeout();
+    void onLeftButtonPressed(QWidget* control);
 
 private:
     void PlaceCentred();
     void WatchLeftButton(QWidget* control);
     void ConnectListActions();
+    void SetUpInputConveniences();
 
     std::filesystem::path programFolder_;
     std::unique_ptr<DesktopServices> desktop_;
     MainWindowForm form_;
+    StatusLine status_;
+    InputConveniences conveniences_;
     bool windowClosed_ = false;
 };
+
+}  // namespace ui

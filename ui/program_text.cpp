@@ -3,6 +3,8 @@
 
 #include "platform/codepage.h"
 
+namespace ui {
+
 QString ToQString(std::string_view text) {
     return QString::fromStdU16String(platform::codepage::TextToUtf16(text));
 }
@@ -10,3 +12,5 @@ QString ToQString(std::string_view text) {
 std::string ToProgramText(const QString& text) {
     return platform::codepage::Utf16ToText(text.toStdU16String());
 }
+
+}  // namespace ui

@@ -5,5 +5,9 @@
 #include <string>
 #include <string_view>
 
+namespace ui {
+
 QString ToQString(std::string_view text);
 std::string ToProgramText(const QString& text);
+
+}  // namespace ui

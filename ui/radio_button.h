@@ -5,11 +5,18 @@
 
 #include <QRadioButton>
 
+namespace ui {
+
 class RadioButton : public QRadioButton {
 public:
     RadioButton(const QString& text, QWidget* parent);
+
+    // Selects this button and clears the other radio buttons of its group box, as a click does.
+    void SelectAlone();
 
 protected:
     // Runs for a click or the space bar, never for setChecked.
     void nextCheckState() override;
 };
+
+}  // namespace ui

@@ -9,6 +9,7 @@
 
 #include "ui/inactive_selection.h"
 
+namespace ui {
 namespace {
 
 // A search appends rows between short event-processing points, and painting the list at each of
@@ -72,19 +73,21 @@ void ReportModel::AnnounceNewRows() {
     endInsertRows();
 }
 
-void ReportModel::SetCell(int row, int column, const QString& text) {
-    if (!HasCell(row, column)) {
+void ReportModel::SetCell(int row, ResultColumn column, const QString& text) {
+    const int columnIndex = static_cast<int>(column);
+    if (!HasCell(row, columnIndex)) {
         return;
     }
-    rows_[row][column] = text;
+    rows_[row][columnIndex] = text;
     if (row < announced_) {
-        const QModelIndex changed = index(row, column);
+        const QModelIndex changed = index(row, columnIndex);
         emit dataChanged(changed, changed, {Qt::DisplayRole});
     }
 }
 
-QString ReportModel::Cell(int row, int column) const {
-    return HasCell(row, column) ? rows_[row][column] : QString();
+QString ReportModel::Cell(int row, ResultColumn column) const {
+    const int columnIndex = static_cast<int>(column);
+    return HasCell(row, columnIndex) ? rows_[row][columnIndex] : QString();
 }
 
 void ReportModel::DeleteRow(int row) {
@@ -100,15 +103,15 @@ void ReportModel::DeleteRow(int row) {
 
 void ReportModel::DeleteRows(const std::vector<RowBlock>& blocks) {
     AnnounceNewRows();
-    if (blocks.empty() || blocks.back().last >= StoredRowCount()) {
+    if (blocks.empty() || blocks.back().Last >= StoredRowCount()) {
         return;
     }
     beginResetModel();
     // The rows between the blocks close up towards the top, each moved once.
-    auto kept = rows_.begin() + blocks.front().first;
+    auto kept = rows_.begin() + blocks.front().First;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const auto keptFrom = rows_.begin() + blocks[i].last + 1;
-        const auto keptTo = i + 1 < blocks.size() ? rows_.begin() + blocks[i + 1].first : rows_.end();
+        const auto keptFrom = rows_.begin() + blocks[i].Last + 1;
+        const auto keptTo = i + 1 < blocks.size() ? rows_.begin() + blocks[i + 1].First : rows_.end();
         kept = std::move(keptFrom, keptTo, kept);
     }
     rows_.erase(kept, rows_.end());
@@ -117,11 +120,12 @@ void ReportModel::DeleteRows(const std::vector<RowBlock>& blocks) {
 }
 
 void ReportModel::Renumber() {
+    constexpr int kNumber = static_cast<int>(ResultColumn::Number);
     for (std::size_t row = 0; row < rows_.size(); ++row) {
-        rows_[row][0] = QString::number(row + 1);
+        rows_[row][kNumber] = QString::number(row + 1);
     }
     if (announced_ > 0) {
-        emit dataChanged(index(0, 0), index(announced_ - 1, 0), {Qt::DisplayRole});
+        emit dataChanged(index(0, kNumber), index(announced_ - 1, kNumber), {Qt::DisplayRole});
     }
 }
 
@@ -203,11 +207,11 @@ void ReportList::ShowNewRows() {
     setUpdatesEnabled(true);
 }
 
-void ReportList::SetCell(int row, int column, const QString& text) {
+void ReportList::SetCell(int row, ResultColumn column, const QString& text) {
     model_.SetCell(row, column, text);
 }
 
-QString ReportList::Cell(int row, int column) const {
+QString ReportList::Cell(int row, ResultColumn column) const {
     return model_.Cell(row, column);
 }
 
@@ -224,14 +228,14 @@ void ReportList::DeleteAllRows() {
 int ReportList::SelectedRowCount() const {
     int count = 0;
     for (const RowBlock& block : SelectedBlocks()) {
-        count += block.last - block.first + 1;
+        count += block.Last - block.First + 1;
     }
     return count;
 }
 
 int ReportList::FirstSelectedRow() const {
     const std::vector<RowBlock> blocks = SelectedBlocks();
-    return blocks.empty() ? -1 : blocks.front().first;
+    return blocks.empty() ? -1 : blocks.front().First;
 }
 
 void ReportList::DeleteSelectedRows() {
@@ -250,11 +254,11 @@ std::vector<RowBlock> ReportList::SelectedBlocks() const {
         }
     }
     std::sort(blocks.begin(), blocks.end(),
-              [](const RowBlock& a, const RowBlock& b) { return a.first < b.first; });
+              [](const RowBlock& a, const RowBlock& b) { return a.First < b.First; });
     std::vector<RowBlock> merged;
     for (const RowBlock& block : blocks) {
-        if (!merged.empty() && block.first <= merged.back().last + 1) {
-            merged.back().last = std::max(merged.back().last, block.last);
+        if (!merged.empty() && block.First <= merged.back().Last + 1) {
+            merged.back().Last = std::max(merged.back().Last, block.Last);
         } else {
             merged.push_back(block);
         }
@@ -275,3 +279,5 @@ void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     emit listDoubleClicked();
 }
+
+}  // namespace ui

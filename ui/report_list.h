@@ -12,15 +12,19 @@
 #include <array>
 #include <vector>
 
+#include "search/window_controls.h"
+
+namespace ui {
+
 // Rows `first` to `last`, both included.
 struct RowBlock {
-    int first;
-    int last;
+    int First;
+    int Last;
 };
 
 class ReportModel : public QAbstractTableModel {
 public:
-    static constexpr int kColumns = 3;
+    static constexpr int kColumns = kResultColumnCount;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -36,8 +40,8 @@ public:
     void AnnounceNewRows();
     int StoredRowCount() const { return static_cast<int>(rows_.size()); }
 
-    void SetCell(int row, int column, const QString& text);
-    QString Cell(int row, int column) const;
+    void SetCell(int row, ResultColumn column, const QString& text);
+    QString Cell(int row, ResultColumn column) const;
     void DeleteRow(int row);
     // `blocks` are sorted, apart and name announced rows. The views are told once, by a reset.
     void DeleteRows(const std::vector<RowBlock>& blocks);
@@ -59,9 +63,9 @@ public:
 
     int RowCount() const;
     int AppendRow(const QString& firstCell);  // index of the new row
-    void SetCell(int row, int column, const QString& text);
-    QString Cell(int row, int column) const;  // "" for a cell that does not exist
-    void DeleteRow(int row);                  // later rows move up by one
+    void SetCell(int row, ResultColumn column, const QString& text);
+    QString Cell(int row, ResultColumn column) const;  // "" for a cell that does not exist
+    void DeleteRow(int row);                           // later rows move up by one
     void DeleteAllRows();
 
     // Shows at once the rows appended since the last repaint.
@@ -92,3 +96,5 @@ private:
     ReportModel model_;
     QTimer repaintHold_;
 };
+
+}  // namespace ui

@@ -2,4 +2,8 @@
 // sets it to 1; the tips timer advances it from then on.
 #pragma once
 
+namespace ui {
+
 extern int TipIndex;
+
+}  // namespace ui

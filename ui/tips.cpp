@@ -5,6 +5,7 @@
 
 #include "ui/tip_index.h"
 
+namespace ui {
 namespace {
 
 const std::array<QString, 4> kTips = {
@@ -23,12 +24,14 @@ QString TipText(int number) {
     return kTips[number - 1];
 }
 
-void ShowNextTip(const MainWindowForm& form) {
+void ShowNextTip(StatusLine& status) {
     if (!TipText(TipIndex).isEmpty()) {
-        form.statusPart0->setText(TipText(TipIndex));
+        status.Show(TipText(TipIndex));
     }
     ++TipIndex;
     if (TipIndex == 5) {
         TipIndex = 1;
     }
 }
+
+}  // namespace ui

@@ -4,10 +4,14 @@
 
 #include <QString>
 
-#include "ui/main_window_form.h"
+#include "ui/status_line.h"
+
+namespace ui {
 
 // The tip numbered `number`, 1 to 4; empty for any other number.
 QString TipText(int number);
 
 // Shows tip TipIndex, when there is one, and moves TipIndex on: 1 after 4.
-void ShowNextTip(const MainWindowForm& form);
+void ShowNextTip(StatusLine& status);
+
+}  // namespace ui

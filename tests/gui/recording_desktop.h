@@ -11,24 +11,28 @@
 
 #include "ui/desktop_services.h"
 
-struct RecordingDesktop : DesktopServices {
-    QStringList opened;
-    bool popUpShownWhileOpening = false;
-    QStringList clipboard;
-    bool clipboardTakesText = true;
-    std::vector<std::pair<QString, QString>> questions;  // text, caption
-    bool answerYes = false;
+namespace testsupport {
+
+struct RecordingDesktop : ui::DesktopServices {
+    QStringList Opened;
+    bool PopUpShownWhileOpening = false;
+    QStringList Clipboard;
+    bool ClipboardTakesText = true;
+    std::vector<std::pair<QString, QString>> Questions;  // text, caption
+    bool AnswerYes = false;
 
     void OpenAddress(const QUrl& address) override {
-        opened.append(address.toString());
-        popUpShownWhileOpening = popUpShownWhileOpening || QApplication::activePopupWidget() != nullptr;
+        Opened.append(address.toString());
+        PopUpShownWhileOpening = PopUpShownWhileOpening || QApplication::activePopupWidget() != nullptr;
     }
     bool PutOnClipboard(const QString& text) override {
-        clipboard.append(text);
-        return clipboardTakesText;
+        Clipboard.append(text);
+        return ClipboardTakesText;
     }
     bool AskYesNo(const QString& text, const QString& caption) override {
-        questions.emplace_back(text, caption);
-        return answerYes;
+        Questions.emplace_back(text, caption);
+        return AnswerYes;
     }
 };
+
+}  // namespace testsupport

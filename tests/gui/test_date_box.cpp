@@ -6,9 +6,10 @@
 #include "ui/date_box.h"
 #include "ui/fonts.h"
 
+namespace ui {
 namespace {
 
-using DateBoxes = ShownWindow;
+using DateBoxes = testsupport::ShownWindow;
 
 TEST_F(DateBoxes, OpenACalendarAndShowTheDateOnly) {
     for (const char* name : {"日期框_起始", "日期框_截止"}) {
@@ -70,3 +71,4 @@ TEST(DateBoxFormat, KeepsTheLongFormatWhereItFitsAndShortensItWhereNot) {
 }
 
 }  // namespace
+}  // namespace ui

@@ -12,6 +12,7 @@
 
 #include "ui/desktop_services.h"
 
+namespace ui {
 namespace {
 
 TEST(SystemDesktop, TheClipboardTakesThePlainTextAndReplacesWhatItHeld) {
@@ -68,3 +69,4 @@ TEST(SystemDesktop, TheYesNoBoxShowsItsTextAndCaptionAndTellsTheAnswer) {
 }
 
 }  // namespace
+}  // namespace ui

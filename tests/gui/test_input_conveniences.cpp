@@ -3,11 +3,13 @@
 // press on a date box limits the dates that can be picked at that moment.
 #include <QCalendarWidget>
 
+#include "search/control_table.h"
 #include "tests/gui/window_fixture.h"
 
+namespace ui {
 namespace {
 
-using InputConveniences = ShownWindow;
+using InputBoxPresses = testsupport::ShownWindow;
 
 // Presses and releases the left button on `control` as the user would: on the part under the point.
 void LeftClick(QWidget* control, QPoint point = {5, 5}) {
@@ -21,44 +23,39 @@ void LeftClick(QWidget* control, QPoint point = {5, 5}) {
     QTest::mouseRelease(target, Qt::LeftButton, {}, point);
 }
 
-const Control kSources[] = {Control::单选框EX1, Control::单选框EX2, Control::单选框EX3,
-                            Control::单选框EX6, Control::单选框EX8, Control::单选框EX7};
-const Control kTimeWindows[] = {Control::单选框1, Control::单选框2, Control::单选框3,
-                                Control::单选框4, Control::单选框5, Control::单选框6};
-
 struct BoxCase {
-    const char* box;
-    std::vector<Control> group;     // the radio buttons the step touches, all set beforehand
-    std::vector<Control> selected;  // those selected afterwards; the rest of the group is clear
+    const char* Box;
+    std::vector<Control> Group;     // the radio buttons the step touches, all set beforehand
+    std::vector<Control> Selected;  // those selected afterwards; the rest of the group is clear
 };
 
 const BoxCase kBoxes[] = {
-    {"编辑框2", {Control::单选框EX4, Control::单选框EX5}, {Control::单选框EX4}},
-    {"编辑框5", {Control::单选框EX4, Control::单选框EX5}, {Control::单选框EX5}},
-    {"编辑框6", {Control::单选框EX4, Control::单选框EX5}, {Control::单选框EX5}},
-    {"编辑框4", {std::begin(kSources), std::end(kSources)}, {Control::单选框EX7}},
-    {"日期框_起始", {std::begin(kTimeWindows), std::end(kTimeWindows)}, {Control::单选框5}},
-    {"日期框_截止", {std::begin(kTimeWindows), std::end(kTimeWindows)}, {Control::单选框5}},
+    {"编辑框2", RadioGroupOf(Control::单选框EX4), {Control::单选框EX4}},
+    {"编辑框5", RadioGroupOf(Control::单选框EX5), {Control::单选框EX5}},
+    {"编辑框6", RadioGroupOf(Control::单选框EX5), {Control::单选框EX5}},
+    {"编辑框4", RadioGroupOf(Control::单选框EX7), {Control::单选框EX7}},
+    {"日期框_起始", RadioGroupOf(Control::单选框5), {Control::单选框5}},
+    {"日期框_截止", RadioGroupOf(Control::单选框5), {Control::单选框5}},
 };
 
-TEST_F(InputConveniences, APressOnABoxSelectsItsOptionAloneFromAnyStartingState) {
+TEST_F(InputBoxPresses, APressOnABoxSelectsItsOptionAloneFromAnyStartingState) {
     for (const BoxCase& box : kBoxes) {
         for (bool allSelected : {true, false}) {
-            SCOPED_TRACE(std::string(box.box) + (allSelected ? ", all selected before" : ", none before"));
-            for (Control control : box.group) {
+            SCOPED_TRACE(std::string(box.Box) + (allSelected ? ", all selected before" : ", none before"));
+            for (Control control : box.Group) {
                 window_->SetSelected(control, allSelected);
             }
-            LeftClick(Find(box.box));
-            for (Control control : box.group) {
+            LeftClick(Find(box.Box));
+            for (Control control : box.Group) {
                 const bool expected =
-                    std::find(box.selected.begin(), box.selected.end(), control) != box.selected.end();
+                    std::find(box.Selected.begin(), box.Selected.end(), control) != box.Selected.end();
                 EXPECT_EQ(window_->IsSelected(control), expected) << static_cast<int>(control);
             }
         }
     }
 }
 
-TEST_F(InputConveniences, ThePageBoxesTurnThePagingModeBackAndForth) {
+TEST_F(InputBoxPresses, ThePageBoxesTurnThePagingModeBackAndForth) {
     EXPECT_TRUE(window_->IsSelected(Control::单选框EX5));
     LeftClick(Find("编辑框2"));
     EXPECT_TRUE(window_->IsSelected(Control::单选框EX4));
@@ -68,7 +65,7 @@ TEST_F(InputConveniences, ThePageBoxesTurnThePagingModeBackAndForth) {
     EXPECT_TRUE(window_->IsSelected(Control::单选框EX5));
 }
 
-TEST_F(InputConveniences, ThePressGoesOnToTheBoxWhichTakesTheFocus) {
+TEST_F(InputBoxPresses, ThePressGoesOnToTheBoxWhichTakesTheFocus) {
     for (const char* name : {"编辑框2", "编辑框5", "编辑框6", "编辑框4"}) {
         SCOPED_TRACE(name);
         Focus(Find("编辑框1"));
@@ -77,7 +74,7 @@ TEST_F(InputConveniences, ThePressGoesOnToTheBoxWhichTakesTheFocus) {
     }
 }
 
-TEST_F(InputConveniences, OptionsOtherGroupsAndOtherPressesAreLeftAlone) {
+TEST_F(InputBoxPresses, OptionsOtherGroupsAndOtherPressesAreLeftAlone) {
     LeftClick(Find("编辑框4"));
     EXPECT_TRUE(window_->IsSelected(Control::单选框EX5)) << "paging is another group";
     EXPECT_TRUE(window_->IsSelected(Control::单选框6)) << "the time window is another group";
@@ -91,7 +88,7 @@ TEST_F(InputConveniences, OptionsOtherGroupsAndOtherPressesAreLeftAlone) {
     EXPECT_TRUE(window_->IsSelected(Control::单选框EX5));
 }
 
-TEST_F(InputConveniences, APressOnADateBoxLimitsTheDatesAtThatMoment) {
+TEST_F(InputBoxPresses, APressOnADateBoxLimitsTheDatesAtThatMoment) {
     auto* start = Find<QDateTimeEdit>("日期框_起始");
     auto* end = Find<QDateTimeEdit>("日期框_截止");
     const QDateTime initialEarliest = start->minimumDateTime();
@@ -115,7 +112,7 @@ TEST_F(InputConveniences, APressOnADateBoxLimitsTheDatesAtThatMoment) {
     EXPECT_EQ(end->calendarWidget()->minimumDate(), startValue.date());
 }
 
-TEST_F(InputConveniences, TheEndBoxsEarliestDateFollowsTheStartBoxOnlyAtTheNextPress) {
+TEST_F(InputBoxPresses, TheEndBoxsEarliestDateFollowsTheStartBoxOnlyAtTheNextPress) {
     auto* start = Find<QDateTimeEdit>("日期框_起始");
     auto* end = Find<QDateTimeEdit>("日期框_截止");
     start->setDateTime(QDateTime::currentDateTime().addDays(-10));
@@ -129,3 +126,4 @@ TEST_F(InputConveniences, TheEndBoxsEarliestDateFollowsTheStartBoxOnlyAtTheNextP
 }
 
 }  // namespace
+}  // namespace ui

@@ -7,6 +7,7 @@
 #include "tests/gui/window_fixture.h"
 #include "ui/integer_edit.h"
 
+namespace ui {
 namespace {
 
 struct Normalised {
@@ -40,7 +41,7 @@ TEST(NormalisedIntegerText, ReadsA64BitNumberClampsItAndShowsZeroAsEmpty) {
     }
 }
 
-using IntegerBoxes = ShownWindow;
+using IntegerBoxes = testsupport::ShownWindow;
 
 TEST_F(IntegerBoxes, TypedLettersAreDroppedAndDigitsAndMinusTaken) {
     struct Typed {
@@ -124,3 +125,4 @@ TEST_F(IntegerBoxes, ANormalTextIsNotReplaced) {
 }
 
 }  // namespace
+}  // namespace ui

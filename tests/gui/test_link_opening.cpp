@@ -6,11 +6,12 @@
 
 #include "ui/link_opening.h"
 
+namespace ui {
 namespace {
 
 struct LinkCase {
-    const char* link;
-    bool opened;
+    const char* Link;
+    bool Opened;
 };
 
 const LinkCase kLinks[] = {
@@ -44,9 +45,9 @@ const LinkCase kLinks[] = {
 
 TEST(LinkOpening, OnlyAbsoluteHttpAndHttpsAddressesWithAHostAreWebAddresses) {
     for (const LinkCase& link : kLinks) {
-        SCOPED_TRACE(link.link);
-        const std::optional<QUrl> address = WebAddress(QString::fromUtf8(link.link));
-        EXPECT_EQ(address.has_value(), link.opened);
+        SCOPED_TRACE(link.Link);
+        const std::optional<QUrl> address = WebAddress(QString::fromUtf8(link.Link));
+        EXPECT_EQ(address.has_value(), link.Opened);
         if (address) {
             EXPECT_TRUE(address->scheme() == "http" || address->scheme() == "https");
             EXPECT_FALSE(address->host().isEmpty());
@@ -55,8 +56,8 @@ TEST(LinkOpening, OnlyAbsoluteHttpAndHttpsAddressesWithAHostAreWebAddresses) {
 }
 
 struct Recorder : DesktopServices {
-    QStringList opened;
-    void OpenAddress(const QUrl& address) override { opened.append(address.toString()); }
+    QStringList Opened;
+    void OpenAddress(const QUrl& address) override { Opened.append(address.toString()); }
     bool PutOnClipboard(const QString&) override { return false; }
     bool AskYesNo(const QString&, const QString&) override { return false; }
 };
@@ -65,10 +66,10 @@ TEST(LinkOpening, WebAddressesOpenInOrderEmptyLinksArePassedOverOthersCounted) {
     Recorder desktop;
     const QStringList links = {"http://a.example/1", "", "file:///bin/sh", "https://b.example/2", "", "x:y"};
     EXPECT_EQ(OpenWebLinks(links, desktop), 2);
-    EXPECT_EQ(desktop.opened, (QStringList{"http://a.example/1", "https://b.example/2"}));
+    EXPECT_EQ(desktop.Opened, (QStringList{"http://a.example/1", "https://b.example/2"}));
     EXPECT_EQ(OpenWebLinks({}, desktop), 0);
     EXPECT_EQ(OpenWebLinks({"", ""}, desktop), 0);
-    EXPECT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.Opened.size(), 2);
 }
 
 TEST(LinkOpening, TheStatusTextCountsTheLinksNotOpened) {
@@ -76,3 +77,4 @@ TEST(LinkOpening, TheStatusTextCountsTheLinksNotOpened) {
 }
 
 }  // namespace
+}  // namespace ui

@@ -1,5 +1,5 @@
-// The result list's actions: the double-click, the pop-up menu shown only with a selection, the walk
-// of "打开所选链接" and "复制所选链接" over Shift blocks and Ctrl scatters, "删除所选" with its
+// The result list's actions: the double-click, the pop-up menu shown only with a selection, the rows
+// "打开所选链接" and "复制所选链接" take from Shift blocks and Ctrl scatters, "删除所选" with its
 // renumbering, "删除全部" behind its box, the project's home page, and links that are not web
 // addresses left unopened.
 #include <QContextMenuEvent>
@@ -13,9 +13,10 @@
 #include "ui/list_actions.h"
 #include "ui/maker_site.h"
 
+namespace ui {
 namespace {
 
-using ListActions = ShownWindow;
+using ListActions = testsupport::ShownWindow;
 
 QString Link(int row) {
     return QStringLiteral("http://example.com/%1").arg(row);
@@ -25,13 +26,13 @@ QString Title(int row) {
     return QStringLiteral("title %1").arg(row);
 }
 
-class ListActionsOnRows : public ShownWindow {
+class ListActionsOnRows : public testsupport::ShownWindow {
 protected:
     void Fill(int count) {
         for (int i = 0; i < count; ++i) {
             const int row = List()->AppendRow(QString::number(i + 1));
-            List()->SetCell(row, 1, Title(i));
-            List()->SetCell(row, 2, Link(i));
+            List()->SetCell(row, ResultColumn::Title, Title(i));
+            List()->SetCell(row, ResultColumn::Link, Link(i));
         }
         List()->ShowNewRows();
     }
@@ -54,13 +55,13 @@ protected:
     QStringList Titles() const {
         QStringList titles;
         for (int row = 0; row < List()->RowCount(); ++row) {
-            titles.append(List()->Cell(row, 1));
+            titles.append(List()->Cell(row, ResultColumn::Title));
         }
         return titles;
     }
     bool NumberedFromOne() const {
         for (int row = 0; row < List()->RowCount(); ++row) {
-            if (List()->Cell(row, 0) != QString::number(row + 1)) {
+            if (List()->Cell(row, ResultColumn::Number) != QString::number(row + 1)) {
                 return false;
             }
         }
@@ -70,8 +71,8 @@ protected:
     // A right-click at `point` of the viewport as the platform reports it: the press, then the
     // context-menu request. A menu that pops up is read and then closed, or `choose` is picked.
     struct PopUp {
-        bool shown = false;
-        QPoint topLeft;
+        bool Shown = false;
+        QPoint TopLeft;
     };
     PopUp RightClick(const QPoint& point, QAction* choose = nullptr) {
         PopUp seen;
@@ -111,10 +112,10 @@ protected:
 
 // A selection made with the mouse, as rows clicked with their modifiers.
 struct Selection {
-    const char* name;
-    std::vector<std::pair<int, Qt::KeyboardModifiers>> clicks;
-    std::vector<int> walked;  // the rows that open and copy visit
-    std::vector<int> left;    // the rows that "删除所选" leaves
+    const char* Name;
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> Clicks;
+    std::vector<int> Visited;  // the rows that open and copy take
+    std::vector<int> Left;     // the rows that "删除所选" leaves
 };
 
 const Selection kSelections[] = {
@@ -136,37 +137,37 @@ const Selection kSelections[] = {
     {"every row", {{0, Qt::NoModifier}, {7, Qt::ShiftModifier}}, {0, 1, 2, 3, 4, 5, 6, 7}, {}},
 };
 
-TEST_F(ListActionsOnRows, OpenCopyAndDeleteFollowTheirWalkForEverySelection) {
+TEST_F(ListActionsOnRows, OpenCopyAndDeleteTakeTheirRowsForEverySelection) {
     for (const Selection& selection : kSelections) {
-        SCOPED_TRACE(selection.name);
+        SCOPED_TRACE(selection.Name);
         window_->DeleteAllRows();
-        *desktop_ = RecordingDesktop{};
+        *desktop_ = testsupport::RecordingDesktop{};
         Fill(8);
-        for (const auto& [row, modifiers] : selection.clicks) {
+        for (const auto& [row, modifiers] : selection.Clicks) {
             Click(row, modifiers);
         }
-        QStringList walkedLinks;
-        for (int row : selection.walked) {
-            walkedLinks.append(Link(row));
+        QStringList visitedLinks;
+        for (int row : selection.Visited) {
+            visitedLinks.append(Link(row));
         }
 
-        Form().openSelectedItem->trigger();
-        EXPECT_EQ(desktop_->opened, walkedLinks) << "in order, one request a row";
+        Form().OpenSelectedItem->trigger();
+        EXPECT_EQ(desktop_->Opened, visitedLinks) << "in order, one request a row";
         EXPECT_EQ(Status(), QString()) << "opening shows nothing";
 
-        Form().copySelectedItem->trigger();
-        EXPECT_EQ(desktop_->clipboard, QStringList{walkedLinks.join("\r\n")});
-        EXPECT_EQ(Status(), QStringLiteral("已复制%1条结果!").arg(walkedLinks.size()));
+        Form().CopySelectedItem->trigger();
+        EXPECT_EQ(desktop_->Clipboard, QStringList{visitedLinks.join("\r\n")});
+        EXPECT_EQ(Status(), QStringLiteral("已复制%1条结果!").arg(visitedLinks.size()));
 
-        Form().deleteSelectedItem->trigger();
+        Form().DeleteSelectedItem->trigger();
         QStringList leftTitles;
-        for (int row : selection.left) {
+        for (int row : selection.Left) {
             leftTitles.append(Title(row));
         }
         EXPECT_EQ(Titles(), leftTitles);
         EXPECT_TRUE(NumberedFromOne());
         EXPECT_EQ(List()->SelectedRowCount(), 0);
-        Form().statusPart0->clear();
+        window_->Status().Show(QString());
     }
 }
 
@@ -174,17 +175,17 @@ TEST_F(ListActionsOnRows, CopyJoinsLinksWithLineBreaksAndNoneAfterTheLast) {
     Fill(4);
     const QString links[] = {"a", "b", "c", "d"};
     for (int row = 0; row < 4; ++row) {
-        List()->SetCell(row, 2, links[row]);
+        List()->SetCell(row, ResultColumn::Link, links[row]);
     }
     Click(1);
     Click(3, Qt::ShiftModifier);
-    CopySelectedLinks(Form(), *desktop_);
-    EXPECT_EQ(desktop_->clipboard.value(0), QStringLiteral("b\r\nc\r\nd"));
+    CopySelectedLinks(*List(), window_->Status(), *desktop_);
+    EXPECT_EQ(desktop_->Clipboard.value(0), QStringLiteral("b\r\nc\r\nd"));
     EXPECT_EQ(Status(), QStringLiteral("已复制3条结果!"));
 
     Click(0);
-    CopySelectedLinks(Form(), *desktop_);
-    EXPECT_EQ(desktop_->clipboard.value(1), QStringLiteral("a"));
+    CopySelectedLinks(*List(), window_->Status(), *desktop_);
+    EXPECT_EQ(desktop_->Clipboard.value(1), QStringLiteral("a"));
     EXPECT_EQ(Status(), QStringLiteral("已复制1条结果!"));
 }
 
@@ -192,23 +193,23 @@ TEST_F(ListActionsOnRows, ARefusingClipboardLeavesTheStatusBarAlone) {
     Fill(2);
     Click(0);
     Click(1, Qt::ShiftModifier);
-    Form().statusPart0->setText("欢迎~");
-    desktop_->clipboardTakesText = false;
-    CopySelectedLinks(Form(), *desktop_);
-    EXPECT_EQ(desktop_->clipboard.size(), 1);
+    window_->Status().Show("欢迎~");
+    desktop_->ClipboardTakesText = false;
+    CopySelectedLinks(*List(), window_->Status(), *desktop_);
+    EXPECT_EQ(desktop_->Clipboard.size(), 1);
     EXPECT_EQ(Status(), QStringLiteral("欢迎~"));
 }
 
 TEST_F(ListActionsOnRows, AnEmptyLinkGivesAnEmptyLineAndOpensNothing) {
     Fill(3);
-    List()->SetCell(1, 2, QString());
+    List()->SetCell(1, ResultColumn::Link, QString());
     Click(0);
     Click(2, Qt::ShiftModifier);
-    CopySelectedLinks(Form(), *desktop_);
-    EXPECT_EQ(desktop_->clipboard.value(0), Link(0) + "\r\n\r\n" + Link(2));
-    Form().statusPart0->clear();
-    OpenSelectedLinks(Form(), *desktop_);
-    EXPECT_EQ(desktop_->opened, (QStringList{Link(0), Link(2)}));
+    CopySelectedLinks(*List(), window_->Status(), *desktop_);
+    EXPECT_EQ(desktop_->Clipboard.value(0), Link(0) + "\r\n\r\n" + Link(2));
+    window_->Status().Show(QString());
+    OpenSelectedLinks(*List(), window_->Status(), *desktop_);
+    EXPECT_EQ(desktop_->Opened, (QStringList{Link(0), Link(2)}));
     EXPECT_EQ(Status(), QString()) << "an empty cell is no refused link";
 }
 
@@ -216,19 +217,19 @@ TEST_F(ListActionsOnRows, FiveRowsLessRowsTwoAndFourAreRenumberedOneToThree) {
     Fill(5);
     Click(1);
     Click(3, Qt::ControlModifier);
-    DeleteSelectedRows(Form());
+    DeleteSelectedRows(*List());
     EXPECT_EQ(Titles(), (QStringList{Title(0), Title(2), Title(4)}));
-    EXPECT_EQ(List()->Cell(0, 0), "1");
-    EXPECT_EQ(List()->Cell(1, 0), "2");
-    EXPECT_EQ(List()->Cell(2, 0), "3");
+    EXPECT_EQ(List()->Cell(0, ResultColumn::Number), "1");
+    EXPECT_EQ(List()->Cell(1, ResultColumn::Number), "2");
+    EXPECT_EQ(List()->Cell(2, ResultColumn::Number), "3");
     EXPECT_EQ(List()->model()->rowCount(), 3) << "the view shows the rows that are left";
 }
 
 TEST_F(ListActionsOnRows, RenumberingRunsAlsoWhenNothingIsSelected) {
     Fill(3);
-    List()->SetCell(0, 0, "7");
-    List()->SetCell(2, 0, "");
-    DeleteSelectedRows(Form());
+    List()->SetCell(0, ResultColumn::Number, "7");
+    List()->SetCell(2, ResultColumn::Number, "");
+    DeleteSelectedRows(*List());
     EXPECT_EQ(List()->RowCount(), 3);
     EXPECT_TRUE(NumberedFromOne());
 }
@@ -266,10 +267,10 @@ TEST_F(ListActionsOnRows, DeletingAScatteredSelectionLeavesWhatTheRowByRowLoopLe
     }
 
     EXPECT_EQ(List()->SelectedRowCount(), std::count(selected.begin(), selected.end(), true));
-    DeleteSelectedRows(Form());
+    DeleteSelectedRows(*List());
     ASSERT_EQ(List()->RowCount(), static_cast<int>(expected.size()));
     for (int row = 0; row < List()->RowCount(); ++row) {
-        ASSERT_EQ(List()->Cell(row, 1), expected[row]) << "row " << row;
+        ASSERT_EQ(List()->Cell(row, ResultColumn::Title), expected[row]) << "row " << row;
     }
     EXPECT_TRUE(NumberedFromOne());
 }
@@ -282,7 +283,7 @@ TEST_F(ListActionsOnRows, DeletionAndRenumberingReachTheViewInOneResetAndOneChan
     QSignalSpy removed(List()->model(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy reset(List()->model(), &QAbstractItemModel::modelReset);
     QSignalSpy changed(List()->model(), &QAbstractItemModel::dataChanged);
-    DeleteSelectedRows(Form());
+    DeleteSelectedRows(*List());
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(reset.count(), 1);
     ASSERT_EQ(changed.count(), 1) << "not one repaint a row";
@@ -298,9 +299,9 @@ TEST_F(ListActionsOnRows, RowsAppendedButNotYetShownSurviveADeletion) {
     Click(1);
     for (int i = 4; i < 6; ++i) {
         const int row = List()->AppendRow(QString::number(i + 1));
-        List()->SetCell(row, 1, Title(i));
+        List()->SetCell(row, ResultColumn::Title, Title(i));
     }
-    DeleteSelectedRows(Form());
+    DeleteSelectedRows(*List());
     EXPECT_EQ(Titles(), (QStringList{Title(0), Title(2), Title(3), Title(4), Title(5)}));
     EXPECT_TRUE(NumberedFromOne());
     List()->ShowNewRows();
@@ -316,23 +317,23 @@ TEST_F(ListActionsOnRows, DeletingKeepsTheListScrolledWhereItWas) {
     ASSERT_GT(top, 90);
     Click(top + 3);
     Click(top + 5, Qt::ControlModifier);
-    DeleteSelectedRows(Form());
+    DeleteSelectedRows(*List());
     QCoreApplication::processEvents();
     EXPECT_EQ(List()->rowAt(0), top);
-    EXPECT_EQ(List()->Cell(top, 1), Title(top));
+    EXPECT_EQ(List()->Cell(top, ResultColumn::Title), Title(top));
 }
 
 TEST_F(ListActionsOnRows, DeleteAllAsksFirstAndKeepsTheRowsOnNo) {
     Fill(3);
-    desktop_->answerYes = false;
-    Form().deleteAllItem->trigger();
-    ASSERT_EQ(desktop_->questions.size(), 1u);
-    EXPECT_EQ(desktop_->questions[0].first, QStringLiteral("确定删除全部内容？"));
-    EXPECT_EQ(desktop_->questions[0].second, QStringLiteral("警告："));
+    desktop_->AnswerYes = false;
+    Form().DeleteAllItem->trigger();
+    ASSERT_EQ(desktop_->Questions.size(), 1u);
+    EXPECT_EQ(desktop_->Questions[0].first, QStringLiteral("确定删除全部内容？"));
+    EXPECT_EQ(desktop_->Questions[0].second, QStringLiteral("警告："));
     EXPECT_EQ(Titles(), (QStringList{Title(0), Title(1), Title(2)}));
 
-    desktop_->answerYes = true;
-    Form().deleteAllItem->trigger();
+    desktop_->AnswerYes = true;
+    Form().DeleteAllItem->trigger();
     EXPECT_EQ(List()->RowCount(), 0);
     EXPECT_EQ(List()->model()->rowCount(), 0);
     EXPECT_EQ(window_->AppendRow("1"), 0);
@@ -340,19 +341,19 @@ TEST_F(ListActionsOnRows, DeleteAllAsksFirstAndKeepsTheRowsOnNo) {
 
 TEST_F(ListActionsOnRows, DoubleClickOpensTheRowsLinkAndNothingBelowTheRowsOrForAnEmptyLink) {
     Fill(3);
-    List()->SetCell(2, 2, QString());
+    List()->SetCell(2, ResultColumn::Link, QString());
     DoubleClickRow(1);
-    EXPECT_EQ(desktop_->opened, QStringList{Link(1)});
+    EXPECT_EQ(desktop_->Opened, QStringList{Link(1)});
     DoubleClick(BelowTheLastRow());
     EXPECT_EQ(List()->FirstSelectedRow(), -1);
     DoubleClickRow(2);
-    EXPECT_EQ(desktop_->opened, QStringList{Link(1)});
+    EXPECT_EQ(desktop_->Opened, QStringList{Link(1)});
     EXPECT_EQ(Status(), QString());
 }
 
 TEST_F(ListActions, DoubleClickOnAnEmptyListDoesNothing) {
     QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-    EXPECT_TRUE(desktop_->opened.isEmpty());
+    EXPECT_TRUE(desktop_->Opened.isEmpty());
     EXPECT_EQ(Status(), QString());
 }
 
@@ -367,22 +368,22 @@ TEST_F(ListActionsOnRows, LinksThatAreNotWebAddressesAreNotOpenedAndTheStatusBar
         SCOPED_TRACE(link);
         window_->DeleteAllRows();
         Fill(1);
-        List()->SetCell(0, 2, QString::fromUtf8(link));
-        Form().statusPart0->clear();
+        List()->SetCell(0, ResultColumn::Link, QString::fromUtf8(link));
+        window_->Status().Show(QString());
         DoubleClickRow(0);
-        EXPECT_TRUE(desktop_->opened.isEmpty());
+        EXPECT_TRUE(desktop_->Opened.isEmpty());
         EXPECT_EQ(Status(), QStringLiteral("有1条链接不是http或https网址，未打开"));
     }
 }
 
 TEST_F(ListActionsOnRows, OpenSelectedOpensTheWebAddressesAndCountsTheOthers) {
     Fill(4);
-    List()->SetCell(0, 2, "file:///etc/passwd");
-    List()->SetCell(2, 2, "javascript:alert(1)");
+    List()->SetCell(0, ResultColumn::Link, "file:///etc/passwd");
+    List()->SetCell(2, ResultColumn::Link, "javascript:alert(1)");
     Click(0);
     Click(3, Qt::ShiftModifier);
-    OpenSelectedLinks(Form(), *desktop_);
-    EXPECT_EQ(desktop_->opened, (QStringList{Link(1), Link(3)}));
+    OpenSelectedLinks(*List(), window_->Status(), *desktop_);
+    EXPECT_EQ(desktop_->Opened, (QStringList{Link(1), Link(3)}));
     EXPECT_EQ(Status(), QStringLiteral("有2条链接不是http或https网址，未打开"));
 }
 
@@ -391,8 +392,8 @@ TEST_F(ListActionsOnRows, RightClickPopsTheMenuUpThreePixelsRightOfAndBelowThePo
     Click(2);
     const QPoint point = InsideScreenOnRow(2);
     const PopUp popUp = RightClick(point);
-    ASSERT_TRUE(popUp.shown);
-    EXPECT_EQ(popUp.topLeft, List()->viewport()->mapToGlobal(point) + QPoint(3, 3));
+    ASSERT_TRUE(popUp.Shown);
+    EXPECT_EQ(popUp.TopLeft, List()->viewport()->mapToGlobal(point) + QPoint(3, 3));
     EXPECT_EQ(Titles().size(), 5) << "closing the menu runs no item";
 }
 
@@ -400,19 +401,19 @@ TEST_F(ListActionsOnRows, AnItemChosenFromThePopUpRunsAfterTheMenuHasClosed) {
     Fill(5);
     Click(1);
     Click(3, Qt::ControlModifier);
-    RightClick(InsideScreenOnRow(3), Form().deleteSelectedItem);
+    RightClick(InsideScreenOnRow(3), Form().DeleteSelectedItem);
     EXPECT_EQ(Titles(), (QStringList{Title(0), Title(2), Title(4)}));
     EXPECT_TRUE(NumberedFromOne());
 
     Click(0);
-    ASSERT_TRUE(RightClick(InsideScreenOnRow(0), Form().openSelectedItem).shown);
-    EXPECT_EQ(desktop_->opened, QStringList{Link(0)});
-    EXPECT_FALSE(desktop_->popUpShownWhileOpening);
+    ASSERT_TRUE(RightClick(InsideScreenOnRow(0), Form().OpenSelectedItem).Shown);
+    EXPECT_EQ(desktop_->Opened, QStringList{Link(0)});
+    EXPECT_FALSE(desktop_->PopUpShownWhileOpening);
 }
 
 TEST_F(ListActionsOnRows, NoMenuWithoutASelection) {
     Fill(3);
-    EXPECT_FALSE(RightClick(BelowTheLastRow()).shown);
+    EXPECT_FALSE(RightClick(BelowTheLastRow()).Shown);
     List()->clearSelection();
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(10, 10),
                               List()->viewport()->mapToGlobal(QPoint(10, 10)));
@@ -423,7 +424,7 @@ TEST_F(ListActionsOnRows, NoMenuWithoutASelection) {
 TEST_F(ListActionsOnRows, ARightClickOnEmptySpaceClearsTheSelectionAndShowsNoMenu) {
     Fill(3);
     Click(1);
-    EXPECT_FALSE(RightClick(BelowTheLastRow()).shown);
+    EXPECT_FALSE(RightClick(BelowTheLastRow()).Shown);
     EXPECT_EQ(List()->FirstSelectedRow(), -1);
 }
 
@@ -431,11 +432,11 @@ TEST_F(ListActionsOnRows, ARightClickKeepsASelectionItFallsOnAndOtherwiseSelects
     Fill(6);
     Click(1);
     Click(3, Qt::ControlModifier);
-    EXPECT_TRUE(RightClick(InsideScreenOnRow(3)).shown);
+    EXPECT_TRUE(RightClick(InsideScreenOnRow(3)).Shown);
     EXPECT_EQ(List()->SelectedRowCount(), 2);
     EXPECT_EQ(List()->FirstSelectedRow(), 1);
 
-    EXPECT_TRUE(RightClick(InsideScreenOnRow(4)).shown);
+    EXPECT_TRUE(RightClick(InsideScreenOnRow(4)).Shown);
     EXPECT_EQ(List()->SelectedRowCount(), 1);
     EXPECT_EQ(List()->FirstSelectedRow(), 4);
 }
@@ -464,8 +465,9 @@ TEST_F(ListActions, TheAdvertAndTheLineUnderTheListOpenTheProjectsHomePage) {
     QTest::mousePress(Form().透明标签2, Qt::LeftButton, {}, QPoint(20, 8));
     QTest::mouseRelease(Form().透明标签2, Qt::LeftButton, {}, QPoint(20, 8));
     QTest::mousePress(Form().透明标签2, Qt::RightButton, {}, QPoint(20, 8));
-    EXPECT_EQ(desktop_->opened, QStringList(2, QString::fromUtf8(kMakerSiteUrl)));
+    EXPECT_EQ(desktop_->Opened, QStringList(2, QString::fromUtf8(kMakerSiteUrl)));
     EXPECT_TRUE(WebAddress(QString::fromUtf8(kMakerSiteUrl)).has_value());
 }
 
 }  // namespace
+}  // namespace ui

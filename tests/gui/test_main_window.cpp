@@ -5,10 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,11 +16,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "tests/gui/shown_text.h"
 #include "ui/main_window.h"
 
+namespace ui {
 namespace {
 
-class MainWindowForm : public ::testing::Test {
+class WindowForm : public ::testing::Test {
 protected:
     QTemporaryDir folder_;
     std::unique_ptr<MainWindow> window_ = std::make_unique<MainWindow>(folder_.path().toStdU16String());
@@ -34,10 +34,10 @@ protected:
 };
 
 struct Placed {
-    const char* name;
-    const char* container;  // "" for the window itself
-    QRect place;
-    const char* text;
+    const char* Name;
+    const char* Container;  // "" for the window itself
+    QRect Place;
+    const char* Text;
 };
 
 // Places are relative to the container, as the design gives them.
@@ -83,40 +83,21 @@ const Placed kPlaces[] = {
     {"按钮EX1", "分组框3", {22, 78, 149, 19}, "SO"},
 };
 
-QString TextOf(QWidget* widget) {
-    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-        return box->title();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        return label->text();
-    }
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        return line->text();
-    }
-    if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
-        return lines->toPlainText();
-    }
-    return {};
-}
-
-TEST_F(MainWindowForm, EveryControlSitsInItsContainerAtItsPlaceWithItsText) {
+TEST_F(WindowForm, EveryControlSitsInItsContainerAtItsPlaceWithItsText) {
     for (const Placed& expected : kPlaces) {
-        SCOPED_TRACE(expected.name);
-        QWidget* control = Find(expected.name);
+        SCOPED_TRACE(expected.Name);
+        QWidget* control = Find(expected.Name);
         ASSERT_NE(control, nullptr);
-        QWidget* container = *expected.container == '\0' ? window_.get() : Find(expected.container);
+        QWidget* container = *expected.Container == '\0' ? window_.get() : Find(expected.Container);
         EXPECT_EQ(control->parentWidget(), container);
-        EXPECT_EQ(control->geometry(), expected.place);
-        if (expected.text != nullptr) {
-            EXPECT_EQ(TextOf(control), QString::fromUtf8(expected.text));
+        EXPECT_EQ(control->geometry(), expected.Place);
+        if (expected.Text != nullptr) {
+            EXPECT_EQ(testsupport::ShownText(control).value_or(QString()), QString::fromUtf8(expected.Text));
         }
     }
 }
 
-TEST_F(MainWindowForm, OptionsStartInTheirDesignStates) {
+TEST_F(WindowForm, OptionsStartInTheirDesignStates) {
     const std::pair<Control, bool> states[] = {
         {Control::单选框EX4, false}, {Control::单选框EX5, true},  {Control::单选框EX1, true},
         {Control::单选框EX2, false}, {Control::单选框EX3, false}, {Control::单选框EX6, false},
@@ -133,7 +114,7 @@ TEST_F(MainWindowForm, OptionsStartInTheirDesignStates) {
     EXPECT_EQ(window_->Caption(), "SO");
 }
 
-TEST_F(MainWindowForm, FrameIsFixedCentredAndHasNoMaximizeButton) {
+TEST_F(WindowForm, FrameIsFixedCentredAndHasNoMaximizeButton) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("拾穗集搜索采集器 v1.0"));
     EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
     EXPECT_EQ(window_->size(), kClientSize);
@@ -149,22 +130,22 @@ TEST_F(MainWindowForm, FrameIsFixedCentredAndHasNoMaximizeButton) {
                                      screen.top() + (screen.height() - 586) / 2));
 }
 
-TEST_F(MainWindowForm, CaptionsAndBoldLabelsUseTheDesignFaceAndChineseHasGlyphs) {
+TEST_F(WindowForm, CaptionsAndBoldLabelsUseTheDesignFaceAndChineseHasGlyphs) {
     struct FontCase {
-        const char* name;
-        int pixelSize;
-        bool bold;
+        const char* Name;
+        int PixelSize;
+        bool Bold;
     };
     const FontCase cases[] = {
         {"分组框1", 14, false}, {"分组框2", 14, false}, {"分组框3", 14, false}, {"分组框4", 14, false},
         {"标签1", 12, true},    {"标签2", 12, true},    {"标签4", 12, true},    {"透明标签1", 14, false},
     };
     for (const FontCase& expected : cases) {
-        SCOPED_TRACE(expected.name);
-        const QFont font = Find(expected.name)->font();
+        SCOPED_TRACE(expected.Name);
+        const QFont font = Find(expected.Name)->font();
         EXPECT_EQ(font.families().value(0), QStringLiteral("幼圆"));
-        EXPECT_EQ(font.pixelSize(), expected.pixelSize);
-        EXPECT_EQ(font.bold(), expected.bold);
+        EXPECT_EQ(font.pixelSize(), expected.PixelSize);
+        EXPECT_EQ(font.bold(), expected.Bold);
         EXPECT_TRUE(QFontMetrics(font).inFont(QChar(u'换'))) << "Chinese would show as boxes";
     }
     // Controls inside a group box keep the default font, not the group box's caption font.
@@ -176,7 +157,7 @@ TEST_F(MainWindowForm, CaptionsAndBoldLabelsUseTheDesignFaceAndChineseHasGlyphs)
     }
 }
 
-TEST_F(MainWindowForm, TransparentLabelsAreBlueAndRedAndPaintNoBackground) {
+TEST_F(WindowForm, TransparentLabelsAreBlueAndRedAndPaintNoBackground) {
     auto* keywordLabel = Find<QLabel>("透明标签1");
     auto* description = Find<QLabel>("透明标签2");
     EXPECT_EQ(keywordLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -186,7 +167,7 @@ TEST_F(MainWindowForm, TransparentLabelsAreBlueAndRedAndPaintNoBackground) {
     EXPECT_EQ(description->textFormat(), Qt::PlainText);
 }
 
-TEST_F(MainWindowForm, ReportListHasThreeDraggableColumnsThatDoNotSort) {
+TEST_F(WindowForm, ReportListHasThreeDraggableColumnsThatDoNotSort) {
     auto* list = Find<QTableView>("超级列表框1");
     QHeaderView* header = list->horizontalHeader();
     ASSERT_EQ(list->model()->columnCount(), 3);
@@ -209,7 +190,7 @@ TEST_F(MainWindowForm, ReportListHasThreeDraggableColumnsThatDoNotSort) {
     EXPECT_EQ(list->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
-TEST_F(MainWindowForm, StatusBarIsOnePartAlongTheBottomWithoutSizeGrip) {
+TEST_F(WindowForm, StatusBarIsOnePartAlongTheBottomWithoutSizeGrip) {
     auto* bar = Find<QStatusBar>("状态条1");
     EXPECT_FALSE(bar->isSizeGripEnabled());
     EXPECT_EQ(bar->geometry().bottom(), kClientSize.height() - 1);
@@ -219,10 +200,10 @@ TEST_F(MainWindowForm, StatusBarIsOnePartAlongTheBottomWithoutSizeGrip) {
 
     window_->SetStatusText("abc");
     EXPECT_EQ(window_->StatusText(), "abc");
-    EXPECT_EQ(window_->Form().statusPart0->text(), "abc");
+    EXPECT_EQ(window_->Status().Text(), "abc");
 }
 
-TEST_F(MainWindowForm, ListMenuIsHiddenWithItsFiveItems) {
+TEST_F(WindowForm, ListMenuIsHiddenWithItsFiveItems) {
     auto* menu = Find<QMenu>("ListMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title(), QStringLiteral("菜单"));
@@ -242,7 +223,7 @@ TEST_F(MainWindowForm, ListMenuIsHiddenWithItsFiveItems) {
     EXPECT_TRUE(window_->findChildren<QMenuBar*>().isEmpty());
 }
 
-TEST_F(MainWindowForm, TipsTimerRunsEveryTwentySeconds) {
+TEST_F(WindowForm, TipsTimerRunsEveryTwentySeconds) {
     auto* tips = window_->findChild<QTimer*>("tips");
     ASSERT_NE(tips, nullptr);
     EXPECT_EQ(tips->interval(), 20000);
@@ -250,7 +231,7 @@ TEST_F(MainWindowForm, TipsTimerRunsEveryTwentySeconds) {
     EXPECT_FALSE(tips->isSingleShot());
 }
 
-TEST_F(MainWindowForm, MultiLineBoxesWrapAndScroll) {
+TEST_F(WindowForm, MultiLineBoxesWrapAndScroll) {
     for (const char* name : {"编辑框1", "编辑框3"}) {
         SCOPED_TRACE(name);
         auto* box = Find<QPlainTextEdit>(name);
@@ -259,7 +240,7 @@ TEST_F(MainWindowForm, MultiLineBoxesWrapAndScroll) {
     }
 }
 
-TEST_F(MainWindowForm, SelectionOfEditBoxesAndListIsNotShownWithoutFocus) {
+TEST_F(WindowForm, SelectionOfEditBoxesAndListIsNotShownWithoutFocus) {
     for (const char* name : {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "超级列表框1"}) {
         SCOPED_TRACE(name);
         const QPalette palette = Find(name)->palette();
@@ -273,3 +254,4 @@ TEST_F(MainWindowForm, SelectionOfEditBoxesAndListIsNotShownWithoutFocus) {
 }
 
 }  // namespace
+}  // namespace ui

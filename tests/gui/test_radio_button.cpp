@@ -2,16 +2,16 @@
 // the program sets one button alone.
 #include <QRadioButton>
 
+#include "search/control_table.h"
 #include "tests/gui/window_fixture.h"
 
+namespace ui {
 namespace {
 
-using RadioButtons = ShownWindow;
+using RadioButtons = testsupport::ShownWindow;
 
-const Control kTimeOptions[] = {Control::单选框1, Control::单选框2, Control::单选框3,
-                                Control::单选框4, Control::单选框5, Control::单选框6};
-const Control kSources[] = {Control::单选框EX1, Control::单选框EX2, Control::单选框EX3,
-                            Control::单选框EX6, Control::单选框EX8, Control::单选框EX7};
+const std::vector<Control> kTimeOptions = RadioGroupOf(Control::单选框1);
+const std::vector<Control> kSources = RadioGroupOf(Control::单选框EX1);
 
 TEST_F(RadioButtons, SettingFromTheProgramChangesThatButtonAlone) {
     window_->SetSelected(Control::单选框1, true);
@@ -61,4 +61,28 @@ TEST_F(RadioButtons, ProgramSelectionLeavesTheOtherButtonsUntouched) {
     EXPECT_EQ(toggledOthers, 0) << "selecting from the program must not clear 单选框6";
 }
 
+// Every group box of the table is one group: a click on any of its radio buttons, with every radio
+// button of the window selected before, leaves that one selected in its group box and the other
+// group boxes as they were.
+TEST_F(RadioButtons, EveryGroupBoxIsOneExclusiveGroupForClicks) {
+    for (const ControlDesign& clicked : kControlTable) {
+        if (clicked.Kind != ControlKind::RadioButton) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(clicked.Name));
+        for (const ControlDesign& design : kControlTable) {
+            window_->SetSelected(design.Id, true);
+        }
+        QTest::mouseClick(Form().Widget(clicked.Id), Qt::LeftButton);
+        for (const ControlDesign& design : kControlTable) {
+            if (design.Kind == ControlKind::RadioButton) {
+                EXPECT_EQ(window_->IsSelected(design.Id),
+                          design.Id == clicked.Id || design.Parent != clicked.Parent)
+                    << std::string(design.Name);
+            }
+        }
+    }
+}
+
 }  // namespace
+}  // namespace ui

@@ -5,15 +5,16 @@
 #include "tests/gui/window_fixture.h"
 #include "ui/report_list.h"
 
+namespace ui {
 namespace {
 
-using ReportListRows = ShownWindow;
+using ReportListRows = testsupport::ShownWindow;
 
 void FillRows(MainWindow& window, int count) {
     for (int i = 0; i < count; ++i) {
         const int row = window.AppendRow(std::to_string(i + 1));
-        window.SetCell(row, 1, "title " + std::to_string(i));
-        window.SetCell(row, 2, "http://x/" + std::to_string(i));
+        window.SetCell(row, ResultColumn::Title, "title " + std::to_string(i));
+        window.SetCell(row, ResultColumn::Link, "http://x/" + std::to_string(i));
     }
     window.Form().超级列表框1->ShowNewRows();
 }
@@ -21,15 +22,15 @@ void FillRows(MainWindow& window, int count) {
 TEST_F(ReportListRows, AppendedRowsKeepTheirOrderAndCells) {
     EXPECT_EQ(window_->AppendRow("1"), 0);
     EXPECT_EQ(window_->AppendRow("2"), 1);
-    window_->SetCell(1, 1, "\xb1\xea\xcc\xe2");  // "标题" in program text
-    window_->SetCell(1, 2, "http://a/b");
+    window_->SetCell(1, ResultColumn::Title, "\xb1\xea\xcc\xe2");  // "标题" in program text
+    window_->SetCell(1, ResultColumn::Link, "http://a/b");
     EXPECT_EQ(window_->RowCount(), 2);
-    EXPECT_EQ(window_->Cell(0, 0), "1");
-    EXPECT_EQ(window_->Cell(1, 0), "2");
-    EXPECT_EQ(window_->Cell(1, 1), "\xb1\xea\xcc\xe2");
-    EXPECT_EQ(List()->Cell(1, 1), QStringLiteral("标题"));
-    EXPECT_EQ(window_->Cell(1, 2), "http://a/b");
-    EXPECT_EQ(window_->Cell(0, 2), "");
+    EXPECT_EQ(window_->Cell(0, ResultColumn::Number), "1");
+    EXPECT_EQ(window_->Cell(1, ResultColumn::Number), "2");
+    EXPECT_EQ(window_->Cell(1, ResultColumn::Title), "\xb1\xea\xcc\xe2");
+    EXPECT_EQ(List()->Cell(1, ResultColumn::Title), QStringLiteral("标题"));
+    EXPECT_EQ(window_->Cell(1, ResultColumn::Link), "http://a/b");
+    EXPECT_EQ(window_->Cell(0, ResultColumn::Link), "");
 }
 
 TEST_F(ReportListRows, ABurstOfRowsReachesTheViewAtTheNextRepaint) {
@@ -37,7 +38,7 @@ TEST_F(ReportListRows, ABurstOfRowsReachesTheViewAtTheNextRepaint) {
         window_->AppendRow(std::to_string(i + 1));
     }
     EXPECT_EQ(window_->RowCount(), 50) << "the window counts every row at once";
-    EXPECT_EQ(window_->Cell(49, 0), "50");
+    EXPECT_EQ(window_->Cell(49, ResultColumn::Number), "50");
     ReportList* list = List();
     EXPECT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() == 50; }, 10000));
     EXPECT_TRUE(list->updatesEnabled());
@@ -47,21 +48,21 @@ TEST_F(ReportListRows, IndexesThatNameNoRowChangeNothingAndReadEmpty) {
     FillRows(*window_, 2);
     const std::pair<int, int> outside[] = {{-1, 0}, {2, 0}, {0, -1}, {0, 3}, {1000, 1}};
     for (const auto& [row, column] : outside) {
-        window_->SetCell(row, column, "x");
-        EXPECT_EQ(window_->Cell(row, column), "");
+        window_->SetCell(row, static_cast<ResultColumn>(column), "x");
+        EXPECT_EQ(window_->Cell(row, static_cast<ResultColumn>(column)), "");
     }
     for (int row : {-1, 2, 1000}) {
         List()->DeleteRow(row);
     }
     EXPECT_EQ(window_->RowCount(), 2);
-    EXPECT_EQ(window_->Cell(1, 1), "title 1");
+    EXPECT_EQ(window_->Cell(1, ResultColumn::Title), "title 1");
 }
 
 TEST_F(ReportListRows, DeletingARowMovesTheLaterOnesUp) {
     FillRows(*window_, 3);
     List()->DeleteRow(1);
     EXPECT_EQ(window_->RowCount(), 2);
-    EXPECT_EQ(window_->Cell(1, 1), "title 2");
+    EXPECT_EQ(window_->Cell(1, ResultColumn::Title), "title 2");
     window_->DeleteAllRows();
     EXPECT_EQ(window_->RowCount(), 0);
     EXPECT_EQ(window_->AppendRow("1"), 0);
@@ -115,7 +116,7 @@ TEST_F(ReportListRows, CellsCannotBeEditedInPlace) {
     EXPECT_FALSE(list->model()->flags(cell).testFlag(Qt::ItemIsEditable));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
     EXPECT_EQ(list->indexWidget(cell), nullptr);
-    EXPECT_EQ(window_->Cell(0, 1), "title 0");
+    EXPECT_EQ(window_->Cell(0, ResultColumn::Title), "title 0");
 }
 
 TEST_F(ReportListRows, DoubleClickIsReportedAlsoBelowTheLastRow) {
@@ -128,3 +129,4 @@ TEST_F(ReportListRows, DoubleClickIsReportedAlsoBelowTheLastRow) {
 }
 
 }  // namespace
+}  // namespace ui

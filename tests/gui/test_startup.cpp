@@ -25,7 +25,7 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        TipIndex = 0;
+        ui::TipIndex = 0;
     }
 
     QString PathOf(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
@@ -42,7 +42,7 @@ protected:
     }
 
     QTemporaryDir folder_;
-    MainWindow window_{fs::path(folder_.path().toStdU16String())};
+    ui::MainWindow window_{fs::path(folder_.path().toStdU16String())};
     std::vector<QString> reports_;
 };
 
@@ -54,7 +54,7 @@ QByteArray ReadAll(const QString& path) {
 TEST_F(Startup, FirstStartLeavesTheLibraryAloneBesideTheProgramAndGreets) {
     ASSERT_EQ(Start(), StartupResult::Ready);
     EXPECT_TRUE(reports_.empty());
-    EXPECT_EQ(TipIndex, 1);
+    EXPECT_EQ(ui::TipIndex, 1);
     EXPECT_EQ(ReadAll(PathOf("Skin.dll")),
               QByteArray(CarriedSkinLibrary().data(), static_cast<qsizetype>(CarriedSkinLibrary().size())));
     EXPECT_TRUE(QFile::permissions(PathOf("Skin.dll")).testFlag(QFile::WriteOwner));
@@ -62,7 +62,7 @@ TEST_F(Startup, FirstStartLeavesTheLibraryAloneBesideTheProgramAndGreets) {
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Skin.dll"})
         << "no temporary file is left behind";
     EXPECT_EQ(window_.StatusText(), "\xbb\xb6\xd3\xad~");
-    // The skin is the carried style sheet, attached to the running application.
+    // The skin is the program's own style sheet, attached to the running application.
     EXPECT_EQ(qApp->styleSheet().toUtf8(),
               QByteArray(CarriedSkinFile().data(), static_cast<qsizetype>(CarriedSkinFile().size())));
 }
@@ -92,7 +92,7 @@ TEST_F(Startup, StoredSettingsReachTheControls) {
     EXPECT_TRUE(window_.IsSelected(Control::单选框5));
     EXPECT_FALSE(window_.IsSelected(Control::单选框6));
     EXPECT_EQ(window_.DateValue(Control::日期框_起始), (DateTime{2024, 3, 5, 0, 0, 0}));
-    EXPECT_EQ(TipIndex, 1) << "whatever the settings are";
+    EXPECT_EQ(ui::TipIndex, 1) << "whatever the settings are";
 }
 
 TEST_F(Startup, AnOldSkinFileIsReplacedUsedAndDeleted) {
@@ -140,7 +140,7 @@ TEST_F(Startup, ALibraryThatCannotBeWrittenOrLoadedEndsTheProgramBeforeTheSettin
     EXPECT_EQ(window_.Text(Control::编辑框3), "\xc0\xac\xbb\xf8|\xd0\xe9\xbc\xd9|\xbc\xd9\xc3\xb0")
         << "settings are not loaded";
     EXPECT_EQ(window_.StatusText(), "");
-    EXPECT_EQ(TipIndex, 1);
+    EXPECT_EQ(ui::TipIndex, 1);
 }
 
 // The real program, copied into a folder that holds nothing else.

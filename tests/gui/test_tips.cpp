@@ -6,14 +6,15 @@
 #include "ui/tip_index.h"
 #include "ui/tips.h"
 
+namespace ui {
 namespace {
 
-class Tips : public ShownWindow {
+class Tips : public testsupport::ShownWindow {
 protected:
     void SetUp() override {
         ShownWindow::SetUp();
         TipIndex = 1;  // as the window's created handler leaves it
-        window_->Form().statusPart0->setText(QStringLiteral("欢迎~"));
+        window_->Status().Show(QStringLiteral("欢迎~"));
     }
     void TearDown() override { TipIndex = 0; }
 
@@ -75,3 +76,4 @@ TEST(TipTexts, FourTipsNumberedOneToFour) {
 }
 
 }  // namespace
+}  // namespace ui

@@ -3,12 +3,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <string>
+#include <vector>
 
+#include "search/control_table.h"
 #include "tests/gui/window_fixture.h"
 
+namespace ui {
 namespace {
 
-using WindowControlsOverWidgets = ShownWindow;
+using WindowControlsOverWidgets = testsupport::ShownWindow;
 
 const std::string kChinese = "\xc0\xac\xbb\xf8";  // "垃圾" in program text
 
@@ -50,8 +54,8 @@ TEST_F(WindowControlsOverWidgets, CheckBoxAndCaption) {
 
 TEST_F(WindowControlsOverWidgets, StatusTextIsShownAsPlainText) {
     window_->SetStatusText("<b>" + kChinese + "</b>");
-    EXPECT_EQ(window_->Form().statusPart0->text(), QStringLiteral("<b>垃圾</b>"));
-    EXPECT_EQ(window_->Form().statusPart0->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window_->Status().Text(), QStringLiteral("<b>垃圾</b>"));
+    EXPECT_EQ(Find<QLabel>("状态条1_part0")->textFormat(), Qt::PlainText);
 }
 
 TEST_F(WindowControlsOverWidgets, PendingEventsAreProcessed) {
@@ -63,12 +67,21 @@ TEST_F(WindowControlsOverWidgets, PendingEventsAreProcessed) {
 }
 
 TEST_F(WindowControlsOverWidgets, LeftButtonOnInputBoxesIsReportedBeforeTheBoxHandlesIt) {
+    const std::vector<std::string> watched = {"编辑框2",     "编辑框5",     "编辑框6",  "编辑框4",
+                                              "日期框_起始", "日期框_截止", "透明标签2"};
+    std::vector<std::string> watchedByTheTable;
+    for (const ControlDesign& design : kControlTable) {
+        if (design.LeftPressWatched) {
+            watchedByTheTable.emplace_back(design.Name);
+        }
+    }
+    EXPECT_EQ(watchedByTheTable, watched);
+
     QSignalSpy pressed(window_.get(), &MainWindow::leftButtonPressed);
-    for (const char* name :
-         {"编辑框2", "编辑框5", "编辑框6", "编辑框4", "日期框_起始", "日期框_截止", "透明标签2"}) {
+    for (const std::string& name : watched) {
         SCOPED_TRACE(name);
         pressed.clear();
-        QWidget* control = Find(name);
+        QWidget* control = Find(name.c_str());
         QWidget* target = control->childAt(5, 5) != nullptr ? control->childAt(5, 5) : control;
         QTest::mousePress(target, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(5, 5));
@@ -83,3 +96,4 @@ TEST_F(WindowControlsOverWidgets, LeftButtonOnInputBoxesIsReportedBeforeTheBoxHa
 }
 
 }  // namespace
+}  // namespace ui

@@ -1,4 +1,4 @@
-// The keys the window handles: Esc closes it by the road of the close button, from any control;
+// The keys the window handles: Esc closes it as the close button does, from any control;
 // Enter presses no button and moves no focus, and starts a new line in a multi-line box.
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -6,9 +6,10 @@
 
 #include "tests/gui/window_fixture.h"
 
+namespace ui {
 namespace {
 
-using WindowKeys = ShownWindow;
+using WindowKeys = testsupport::ShownWindow;
 
 TEST_F(WindowKeys, EscClosesTheWindowFromEveryKindOfControl) {
     for (const char* name :
@@ -27,7 +28,7 @@ TEST_F(WindowKeys, EscClosesTheWindowFromEveryKindOfControl) {
     }
 }
 
-TEST_F(WindowKeys, TheCloseButtonRoadRunsTheSameHandler) {
+TEST_F(WindowKeys, TheCloseButtonRunsTheSameHandler) {
     QSignalSpy closing(window_.get(), &MainWindow::closing);
     EXPECT_FALSE(window_->WindowClosed());
     window_->close();
@@ -80,3 +81,4 @@ TEST_F(WindowKeys, F1DoesNothing) {
 }
 
 }  // namespace
+}  // namespace ui

@@ -10,11 +10,12 @@
 #include "tests/gui/window_fixture.h"
 #include "tests/support/fake_search_service.h"
 
+namespace ui {
 namespace {
 
 using platform::codepage::Utf8ToText;
 
-class WindowSearch : public ShownWindow {
+class WindowSearch : public testsupport::ShownWindow {
 protected:
     void ChooseManualPageOne() {
         QTest::mouseClick(Find<QRadioButton>("单选框EX4"), Qt::LeftButton);
@@ -42,9 +43,9 @@ TEST_F(WindowSearch, AClickOnTheButtonFillsTheListAndTellsTheTotals) {
     for (int row = 0; row < 10; ++row) {
         SCOPED_TRACE(row);
         const std::string id = "1-" + std::to_string(row + 1);
-        EXPECT_EQ(window_->Cell(row, 0), std::to_string(row + 1));
-        EXPECT_EQ(window_->Cell(row, 1), Utf8ToText("结果 " + id));
-        EXPECT_EQ(window_->Cell(row, 2), testsupport::FakeSearchService::Target(id));
+        EXPECT_EQ(window_->Cell(row, ResultColumn::Number), std::to_string(row + 1));
+        EXPECT_EQ(window_->Cell(row, ResultColumn::Title), Utf8ToText("结果 " + id));
+        EXPECT_EQ(window_->Cell(row, ResultColumn::Link), testsupport::FakeSearchService::Target(id));
     }
     EXPECT_EQ(window_->StatusText(), Utf8ToText("本次获取到10个结果，以上共计10个结果!"));
     EXPECT_EQ(window_->Caption(), "SO");
@@ -64,3 +65,4 @@ TEST_F(WindowSearch, ClosingTheWindowDuringAnAutomaticRunEndsTheRun) {
 }
 
 }  // namespace
+}  // namespace ui

@@ -12,6 +12,8 @@
 #include "tests/gui/recording_desktop.h"
 #include "ui/main_window.h"
 
+namespace testsupport {
+
 class ShownWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,15 +33,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }, 5000));
     }
 
-    const MainWindowForm& Form() const { return window_->Form(); }
-    ReportList* List() const { return window_->Form().超级列表框1; }
-    QString Status() const { return window_->Form().statusPart0->text(); }
+    const ui::MainWindowForm& Form() const { return window_->Form(); }
+    ui::ReportList* List() const { return window_->Form().超级列表框1; }
+    QString Status() const { return window_->Status().Text(); }
 
     QTemporaryDir folder_;
     RecordingDesktop* desktop_ = new RecordingDesktop;
-    std::unique_ptr<MainWindow> window_ = std::make_unique<MainWindow>(
-        folder_.path().toStdU16String(), std::unique_ptr<DesktopServices>(desktop_));
+    std::unique_ptr<ui::MainWindow> window_ = std::make_unique<ui::MainWindow>(
+        folder_.path().toStdU16String(), std::unique_ptr<ui::DesktopServices>(desktop_));
 };
+
+}  // namespace testsupport
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -1,52 +1,46 @@
 // The recording fake of the window's controls.
 #include "tests/support/fake_window.h"
 
-#include <initializer_list>
-
-#include "platform/codepage.h"
+#include "search/control_table.h"
+#include "tests/support/program_text.h"
 
 namespace testsupport {
 namespace {
 
-// The radio buttons of each group box, which a user's click makes exclusive.
-const std::vector<std::vector<Control>>& RadioGroups() {
-    static const std::vector<std::vector<Control>> groups = {
-        {Control::单选框EX4, Control::单选框EX5},
-        {Control::单选框EX1, Control::单选框EX2, Control::单选框EX3, Control::单选框EX6, Control::单选框EX8,
-         Control::单选框EX7},
-        {Control::单选框1, Control::单选框2, Control::单选框3, Control::单选框4, Control::单选框5,
-         Control::单选框6},
-    };
-    return groups;
+std::string DateText(const DateTime& v) {
+    return std::to_string(v.Year) + "-" + std::to_string(v.Month) + "-" + std::to_string(v.Day) + " " +
+           std::to_string(v.Hour) + ":" + std::to_string(v.Minute) + ":" + std::to_string(v.Second);
 }
 
-std::string DateText(const DateTime& v) {
-    return std::to_string(v.year) + "-" + std::to_string(v.month) + "-" + std::to_string(v.day) + " " +
-           std::to_string(v.hour) + ":" + std::to_string(v.minute) + ":" + std::to_string(v.second);
+bool IsInRange(int row, ResultColumn column, int rowCount) {
+    const int columnIndex = static_cast<int>(column);
+    return row >= 0 && row < rowCount && columnIndex >= 0 && columnIndex < kResultColumnCount;
 }
 
 }  // namespace
 
-std::string Gb(std::string_view utf8) {
-    return platform::codepage::Utf8ToText(utf8);
-}
-
-std::string Utf8(std::string_view text) {
-    return platform::codepage::TextToUtf8(text);
-}
-
 FakeWindow::FakeWindow() {
-    for (Control control : {Control::单选框EX5, Control::单选框EX1, Control::单选框6, Control::选择框1}) {
-        selected_[control] = true;
+    for (const ControlDesign& design : kControlTable) {
+        switch (design.Kind) {
+            case ControlKind::RadioButton:
+            case ControlKind::CheckBox:
+                selected_[design.Id] = design.Selected;
+                break;
+            case ControlKind::IntegerEdit:
+            case ControlKind::LineEdit:
+            case ControlKind::MultiLineEdit:
+                texts_[design.Id] = Gb(design.Text);
+                break;
+            case ControlKind::DateBox:
+                dates_[design.Id] = DateTime{2019, 10, 12, 8, 5, 0};
+                break;
+            case ControlKind::PushButton:
+                caption_ = Gb(design.Text);
+                break;
+            default:
+                break;
+        }
     }
-    texts_ = {
-        {Control::编辑框2, "10"},
-        {Control::编辑框5, "1"},
-        {Control::编辑框6, "10"},
-        {Control::编辑框3, Gb("垃圾|虚假|假冒")},
-    };
-    dates_[Control::日期框_起始] = DateTime{2019, 10, 12, 8, 5, 0};
-    dates_[Control::日期框_截止] = DateTime{2019, 10, 12, 8, 5, 0};
 }
 
 bool FakeWindow::IsSelected(Control control) const {
@@ -99,15 +93,16 @@ int FakeWindow::AppendRow(const std::string& firstCell) {
     return static_cast<int>(rows_.size()) - 1;
 }
 
-void FakeWindow::SetCell(int row, int column, const std::string& text) {
-    log_.push_back("SetCell(" + std::to_string(row) + "," + std::to_string(column) + "," + text + ")");
-    if (row >= 0 && row < RowCount() && column >= 0 && column < 3) {
+void FakeWindow::SetCell(int row, ResultColumn column, const std::string& text) {
+    log_.push_back("SetCell(" + std::to_string(row) + "," + std::to_string(static_cast<int>(column)) + "," +
+                   text + ")");
+    if (IsInRange(row, column, RowCount())) {
         rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
     }
 }
 
-std::string FakeWindow::Cell(int row, int column) const {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= 3) {
+std::string FakeWindow::Cell(int row, ResultColumn column) const {
+    if (!IsInRange(row, column, RowCount())) {
         return {};
     }
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
@@ -141,16 +136,8 @@ bool FakeWindow::WindowClosed() const {
 }
 
 void FakeWindow::Choose(Control control) {
-    for (const auto& group : RadioGroups()) {
-        bool inGroup = false;
-        for (Control member : group) {
-            inGroup = inGroup || member == control;
-        }
-        if (inGroup) {
-            for (Control member : group) {
-                selected_[member] = false;
-            }
-        }
+    for (Control member : RadioGroupOf(control)) {
+        selected_[member] = false;
     }
     selected_[control] = true;
 }

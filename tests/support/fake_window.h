@@ -7,21 +7,17 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "search/window_controls.h"
 
 namespace testsupport {
 
-// UTF-8 test text as program text (GB18030), and back.
-std::string Gb(std::string_view utf8);
-std::string Utf8(std::string_view text);
-
 class FakeWindow : public WindowControls {
 public:
-    // The design state: 自动换页, 百度贴吧 and 不限制 selected, 搜索清空 ticked, pages 10, 1 and 10,
-    // the blacklist 垃圾|虚假|假冒, both dates 2019-10-12 08:05:00, caption "SO", no rows.
+    // The real window's start state, taken from the control table: its options, texts and caption,
+    // no rows, no status text. Both dates are 2019-10-12 08:05:00, a fixed stand-in for the time the
+    // real window was created.
     FakeWindow();
 
     bool IsSelected(Control control) const override;
@@ -34,14 +30,14 @@ public:
     void SetDateValue(Control control, const DateTime& value) override;
     int RowCount() const override;
     int AppendRow(const std::string& firstCell) override;
-    void SetCell(int row, int column, const std::string& text) override;
-    std::string Cell(int row, int column) const override;
+    void SetCell(int row, ResultColumn column, const std::string& text) override;
+    std::string Cell(int row, ResultColumn column) const override;
     void DeleteAllRows() override;
     void SetStatusText(const std::string& text) override;
     void ProcessPendingEvents() override;
     bool WindowClosed() const override;
 
-    // Selects `control` and clears the other radio buttons of its group, as a user's click does.
+    // Selects `control` and clears the other radio buttons of its group box, as a user's click does.
     void Choose(Control control);
     // Deletes one row, as the list's "删除所选" does; the rows after it move up.
     void DeleteRow(int row);
@@ -59,14 +55,14 @@ public:
     const std::vector<std::string>& StatusTexts() const { return statusTexts_; }
     std::string StatusText() const { return statusTexts_.empty() ? std::string() : statusTexts_.back(); }
 
-    using Row = std::array<std::string, 3>;
+    using Row = std::array<std::string, kResultColumnCount>;
     const std::vector<Row>& Rows() const { return rows_; }
 
 private:
     std::map<Control, bool> selected_;
     std::map<Control, std::string> texts_;
     std::map<Control, DateTime> dates_;
-    std::string caption_ = "SO";
+    std::string caption_;
     std::vector<Row> rows_;
     std::vector<std::string> statusTexts_;
     std::vector<std::string> log_;
