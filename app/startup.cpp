@@ -11,6 +11,7 @@
 
 #include "app/carried_files.h"
 #include "platform/checked_library.h"
+#include "platform/leftover_files.h"
 #include "search/settings_file.h"
 #include "ui/program_text.h"
 #include "ui/tip_index.h"
@@ -110,6 +111,14 @@ bool AttachSkin(const std::filesystem::path& libraryFile, const QString& skinPat
     return true;
 }
 
+// Partly written files of earlier starts and saves whose process was killed on the way.
+void RemoveLeftovers(const std::filesystem::path& programFolder) {
+    const std::string libraryPart = std::string(kLibraryName) + kPartialMarker;
+    const std::string skinPart = std::string(kSkinFileName) + kPartialMarker;
+    platform::leftovers::RemoveLeftovers(programFolder, {libraryPart, skinPart});
+    RemoveSettingsLeftovers(programFolder);
+}
+
 }  // namespace
 
 void ShowErrorReport(const QString& text) {
@@ -123,6 +132,7 @@ std::filesystem::path ProgramFolder() {
 StartupResult RunCreatedHandler(MainWindow& window, const std::filesystem::path& programFolder,
                                 const ErrorReport& report) {
     TipIndex = 1;
+    RemoveLeftovers(programFolder);
     WriteCarriedFile(programFolder / kLibraryName, CarriedSkinLibrary());
     WriteCarriedFile(programFolder / kSkinFileName, CarriedSkinFile());
     SetHiddenAttributeAlone(PathOf(programFolder, kLibraryName));

@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/file_descriptor.h"
+#include "platform/leftover_files.h"
 #include "text/ascii_case.h"
 #include "text/blanks.h"
 #include "text/character_length.h"
@@ -329,6 +330,16 @@ bool Edit::Save() {
         bytes += "\r\n";
     }
     return ReplaceFile(target_, bytes);
+}
+
+void RemoveLeftovers(const std::filesystem::path& file) {
+    const std::optional<std::filesystem::path> target = OwnFileBehind(file);
+    if (!target) {
+        return;
+    }
+    const std::string prefix = target->filename().string() + std::string(kTemporaryMarker);
+    const std::filesystem::path folder = target->has_parent_path() ? target->parent_path() : ".";
+    leftovers::RemoveLeftovers(folder, {prefix});
 }
 
 }  // namespace platform::profile

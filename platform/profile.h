@@ -48,4 +48,8 @@ private:
     std::optional<std::vector<std::string>> lines_;  // nullopt: the file is not to be written
 };
 
+// Removes the temporary files that writes of `file` left beside it when their process was killed
+// before the rename; files of processes still running stay.
+void RemoveLeftovers(const std::filesystem::path& file);
+
 }  // namespace platform::profile

@@ -83,3 +83,7 @@ void LoadSettings(WindowControls& window, const std::filesystem::path& programFo
     window.SetDateValue(Control::日期框_起始, ReadDate(file, "from", window.DateValue(Control::日期框_起始)));
     window.SetDateValue(Control::日期框_截止, ReadDate(file, "to", window.DateValue(Control::日期框_截止)));
 }
+
+void RemoveSettingsLeftovers(const std::filesystem::path& programFolder) {
+    platform::profile::RemoveLeftovers(SettingsPath(programFolder));
+}

@@ -15,3 +15,7 @@ void SaveSettings(const WindowControls& window, const std::filesystem::path& pro
 // Reads the options from `programFolder`/config.ini into the controls. A missing file or key leaves
 // its control as it is; so does a file reached through someone else's link.
 void LoadSettings(WindowControls& window, const std::filesystem::path& programFolder);
+
+// Removes the temporary copies of config.ini that saves killed before their end left in
+// `programFolder`; those of a copy of the program still running stay.
+void RemoveSettingsLeftovers(const std::filesystem::path& programFolder);

@@ -381,6 +381,22 @@ TEST_F(ProfileTest, AnEditGivesWhatTheSameWritesOneByOneGiveAndWritesOnlyOnSave)
     }
 }
 
+TEST_F(ProfileTest, LeftoversOfEndedWritesGoAndThoseOfRunningOnesStay) {
+    const std::string ended = std::to_string(testsupport::EndedProcessId());
+    const std::string running = std::to_string(::getpid());
+    for (const std::string& name : {"config.ini.tmp-" + ended + "-0", "config.ini.tmp-" + running + "-0",
+                                    "other.ini.tmp-" + ended + "-0"}) {
+        std::ofstream(folder_ / name) << "[s]\r\n";
+    }
+    WriteBytes("[s]\r\nk=1\r\n");
+    platform::profile::RemoveLeftovers(file_);
+    std::vector<std::string> left = Leftovers();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"config.ini.tmp-" + running + "-0",
+                                              "other.ini.tmp-" + ended + "-0"}));
+    EXPECT_EQ(ReadBytes(), "[s]\r\nk=1\r\n");
+}
+
 // A byte 0x80 or 0xFF in a name is a character of its own: the ASCII letters after it still match
 // without regard to case.
 TEST_F(ProfileTest, LettersAfterBytesThatLeadNoCharacterMatchWithoutRegardToCase) {

@@ -204,6 +204,20 @@ TEST_F(Startup, TheLibraryIsWrittenForItsOwnerAloneWhateverTheUmask) {
     EXPECT_FALSE(permissions.testFlag(QFile::WriteOther));
 }
 
+TEST_F(Startup, FilesLeftHalfWrittenByEndedProcessesAreRemoved) {
+    const std::string ended = std::to_string(testsupport::EndedProcessId());
+    // Process 1 runs as long as the system does.
+    const std::vector<std::string> names = {"Skin.dll.part" + ended, "normal.skin.part" + ended,
+                                            "config.ini.tmp-" + ended + "-0", "Skin.dll.part1",
+                                            "config.ini.tmp-1-0"};
+    for (const std::string& name : names) {
+        WriteFile(name.c_str(), "half written");
+    }
+    ASSERT_EQ(Start(), StartupResult::Ready);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"Skin.dll", "Skin.dll.part1", "config.ini.tmp-1-0"}));
+}
+
 // The real program, copied into a folder that holds nothing else.
 TEST_F(Startup, TheCopiedProgramWritesItsLibraryAndDropsTheSkinFile) {
     const QString program = PathOf("search-collector");
