@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/http_connect_to.h"
 #include "search/search_run.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
@@ -286,6 +287,25 @@ TEST_F(HarvestPageTest, AFailedPageSaysSoAndKeepsTheRowsAlreadyListed) {
     EXPECT_TRUE(status.starts_with(Gb("第2页获取失败（"))) << testsupport::Utf8(status);
     EXPECT_NE(status.find("71"), std::string::npos) << testsupport::Utf8(status);  // the engine's message
     EXPECT_TRUE(status.ends_with(Gb("），以上共计1个结果!"))) << testsupport::Utf8(status);
+}
+
+// A server can put any text, links included, into its reason phrase: the status bar shows the
+// status code only.
+TEST(HarvestPageFailure, TheServersReasonPhraseNeverReachesTheStatusBar) {
+    testsupport::LoopbackServer server([](const testsupport::RecordedRequest&) {
+        Reply reply;
+        reply.status = 503;
+        reply.reason = "服务器维护中，请访问 http://evil.test/update.exe 下载新版客户端";
+        reply.body = "busy";
+        return reply;
+    });
+    const platform::http::testing::ScopedConnectTo route(
+        {"www.baidu.com:80:127.0.0.1:" + std::to_string(server.Port())});
+    RunResultCount = 0;
+    FakeWindow window;
+    window.AppendRow("1");
+    EXPECT_EQ(HarvestPage(window, 1, "kw", {}, ""), PageOutcome::RequestFailed);
+    EXPECT_EQ(window.StatusText(), Gb("第1页获取失败（503），以上共计1个结果!"));
 }
 
 TEST_F(HarvestPageTest, TheVerificationPageHasItsOwnStatusText) {
