@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/local_users.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using platform::library::CheckedLibrary;
@@ -28,16 +29,6 @@ std::string ReadFile(const fs::path& file) {
 
 class CheckedLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() / ("checked-library-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        file_ = folder_ / "Skin.dll";
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     // A copy of the library with the given bytes, writable by its owner alone.
     void Write(const fs::path& file, const std::string& bytes) const {
         std::ofstream(file, std::ios::binary) << bytes;
@@ -46,8 +37,9 @@ protected:
     }
 
     const std::string library_ = ReadFile(SKIN_LIBRARY_FILE);
-    fs::path folder_;
-    fs::path file_;
+    const testsupport::ScratchFolder scratch_{"checked-library-test"};
+    const fs::path folder_ = scratch_.Path();
+    const fs::path file_ = folder_ / "Skin.dll";
 };
 
 TEST_F(CheckedLibraryTest, LoadsAFileOfTheExpectedBytes) {

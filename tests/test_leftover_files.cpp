@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/local_users.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using platform::leftovers::ProcessHasEnded;
@@ -21,15 +22,6 @@ namespace {
 
 class LeftoverFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() / ("leftovers-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     void Plant(const std::string& name) const { std::ofstream(folder_ / name) << "half written"; }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -40,7 +32,8 @@ protected:
         return names;
     }
 
-    fs::path folder_;
+    const testsupport::ScratchFolder scratch_{"leftovers-test"};
+    const fs::path folder_ = scratch_.Path();
 };
 
 TEST(ProcessHasEnded, OnlyForAnIdNoProcessHolds) {

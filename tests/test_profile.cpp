@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/local_users.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using platform::profile::GetString;
@@ -25,16 +26,6 @@ namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() / ("profile-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        file_ = folder_ / "config.ini";
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     void WriteBytes(const std::string& bytes) { std::ofstream(file_, std::ios::binary) << bytes; }
     std::string ReadBytes() const {
         std::ifstream in(file_, std::ios::binary);
@@ -53,8 +44,9 @@ protected:
         return names;
     }
 
-    fs::path folder_;
-    fs::path file_;
+    const testsupport::ScratchFolder scratch_{"profile-test"};
+    const fs::path folder_ = scratch_.Path();
+    const fs::path file_ = folder_ / "config.ini";
 };
 
 std::string ReadFile(const fs::path& file) {

@@ -16,6 +16,7 @@
 #include "search/date_time_text.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/local_users.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using testsupport::FakeWindow;
@@ -25,15 +26,6 @@ namespace {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() / ("settings-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path File() const { return folder_ / "config.ini"; }
     void WriteFile(const std::string& bytes) { std::ofstream(File(), std::ios::binary) << bytes; }
     std::string ReadFile() const {
@@ -43,7 +35,8 @@ protected:
         return out.str();
     }
 
-    fs::path folder_;
+    const testsupport::ScratchFolder scratch_{"settings-test"};
+    const fs::path folder_ = scratch_.Path();
 };
 
 const Control kTimeOptions[] = {Control::单选框1, Control::单选框2, Control::单选框3,
