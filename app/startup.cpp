@@ -33,8 +33,8 @@ QString PathOf(const std::filesystem::path& programFolder, const char* name) {
 // Written whole to a file of this process beside the target and renamed over it, so a copy of the
 // program that has the old library mapped keeps running on the old file. Nothing is synced to the
 // disk: both files are written afresh at every start, and a sync can cost more than the rest of the
-// start-up on a busy disk.
-// The file is writable by its owner alone, as the library is loaded only from such a file.
+// start-up on a busy disk. Only the owner may write the file, whatever the umask: the library is
+// loaded from no other kind of file.
 void WriteCarriedFile(const std::filesystem::path& target, std::string_view bytes) {
     std::filesystem::path partial = target;
     partial += kPartialMarker + std::to_string(QCoreApplication::applicationPid());
