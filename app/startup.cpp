@@ -3,13 +3,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLibrary>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "app/carried_files.h"
+#include "platform/checked_library.h"
+#include "platform/leftover_files.h"
 #include "search/settings_file.h"
 #include "ui/program_text.h"
 #include "ui/tip_index.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr char kLibraryName[] = "Skin.dll";
 constexpr char kSkinFileName[] = "normal.skin";
 constexpr char kAttachFunction[] = "SkinH_AttachEx";
+// A carried file is written under its name, this marker and the process id, then renamed.
+constexpr char kPartialMarker[] = ".part";
 
 using SkinAttach = int (*)(const char* skinPath, const char* password);
 
@@ -29,15 +33,17 @@ QString PathOf(const std::filesystem::path& programFolder, const char* name) {
 // Written whole to a file of this process beside the target and renamed over it, so a copy of the
 // program that has the old library mapped keeps running on the old file. Nothing is synced to the
 // disk: both files are written afresh at every start, and a sync can cost more than the rest of the
-// start-up on a busy disk.
+// start-up on a busy disk. Only the owner may write the file, whatever the umask: the library is
+// loaded from no other kind of file.
 void WriteCarriedFile(const std::filesystem::path& target, std::string_view bytes) {
     std::filesystem::path partial = target;
-    partial += ".part" + std::to_string(QCoreApplication::applicationPid());
+    partial += kPartialMarker + std::to_string(QCoreApplication::applicationPid());
     const QString partialPath = QString::fromStdU16String(partial.u16string());
     // A file of that name can only be left over by a process that ended long ago.
     QFile::remove(partialPath);
     QFile file(partialPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
         return;
     }
     const bool written =
@@ -54,26 +60,63 @@ void WriteCarriedFile(const std::filesystem::path& target, std::string_view byte
     }
 }
 
-// Linux has no hidden attribute: setting the attributes only clears read-only.
+// Linux has no hidden attribute: setting the attributes only clears read-only. A link is left as it
+// is: its target is not the program's file.
 void SetHiddenAttributeAlone(const QString& path) {
+    if (QFileInfo(path).isSymLink()) {
+        return;
+    }
     const QFile::Permissions permissions = QFile::permissions(path);
     if (permissions != QFile::Permissions()) {
         QFile::setPermissions(path, permissions | QFile::WriteOwner | QFile::WriteUser);
     }
 }
 
-// Loads the library by its full path (a bare name would search the library path instead) and
-// calls its attach function; the library stays loaded until the process ends.
-bool AttachSkin(const QString& libraryPath, const QString& skinPath, const ErrorReport& report) {
-    QLibrary library(libraryPath);
-    auto attach = reinterpret_cast<SkinAttach>(library.resolve(kAttachFunction));
+// Why a file under the library's name was not taken, for the error report.
+QString RefusalText(const platform::library::CheckedLibrary& library) {
+    using platform::library::Refusal;
+    switch (library.Why()) {
+        case Refusal::None:
+            return QStringLiteral("库中没有该函数。");
+        case Refusal::Missing:
+            return QStringLiteral("找不到该文件。");
+        case Refusal::NotARegularFile:
+            return QStringLiteral("该名称不是普通文件。");
+        case Refusal::ForeignOwner:
+            return QStringLiteral("该文件属于其他用户。");
+        case Refusal::WritableByOthers:
+            return QStringLiteral("其他用户可以修改该文件。");
+        case Refusal::DifferentBytes:
+            return QStringLiteral("该文件不是程序自带的库。");
+        case Refusal::NotLoadable:
+            return QString::fromLocal8Bit(library.LoaderMessage());
+    }
+    return {};
+}
+
+// Loads the library from its full path, but only when the file there is the carried library itself
+// (a file of that name that the program's own write could not replace may be anyone's), and calls
+// its attach function; the library stays loaded until the process ends.
+bool AttachSkin(const std::filesystem::path& libraryFile, const QString& skinPath,
+                const ErrorReport& report) {
+    const auto library = platform::library::CheckedLibrary::Load(libraryFile, CarriedSkinLibrary());
+    auto attach = reinterpret_cast<SkinAttach>(library.Resolve(kAttachFunction));
     if (attach == nullptr) {
         report(QStringLiteral("无法调用库 %1 中的函数 %2。\n\n%3")
-                   .arg(libraryPath, QString::fromLatin1(kAttachFunction), library.errorString()));
+                   .arg(QString::fromStdU16String(libraryFile.u16string()),
+                        QString::fromLatin1(kAttachFunction), RefusalText(library)));
         return false;
     }
     attach(QFile::encodeName(skinPath).constData(), "");
     return true;
+}
+
+// Partly written files of earlier starts and saves whose process was killed on the way.
+void RemoveLeftovers(const std::filesystem::path& programFolder) {
+    const std::string libraryPart = std::string(kLibraryName) + kPartialMarker;
+    const std::string skinPart = std::string(kSkinFileName) + kPartialMarker;
+    platform::leftovers::RemoveLeftovers(programFolder, {libraryPart, skinPart});
+    RemoveSettingsLeftovers(programFolder);
 }
 
 }  // namespace
@@ -89,10 +132,11 @@ std::filesystem::path ProgramFolder() {
 StartupResult RunCreatedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder,
                                 const ErrorReport& report) {
     ui::TipIndex = 1;
+    RemoveLeftovers(programFolder);
     WriteCarriedFile(programFolder / kLibraryName, CarriedSkinLibrary());
     WriteCarriedFile(programFolder / kSkinFileName, CarriedSkinFile());
     SetHiddenAttributeAlone(PathOf(programFolder, kLibraryName));
-    if (!AttachSkin(PathOf(programFolder, kLibraryName), PathOf(programFolder, kSkinFileName), report)) {
+    if (!AttachSkin(programFolder / kLibraryName, PathOf(programFolder, kSkinFileName), report)) {
         return StartupResult::SkinNotCallable;
     }
     QFile::remove(PathOf(programFolder, kSkinFileName));

@@ -23,10 +23,12 @@ enum class StartupResult {
 // The folder that holds the program's executable.
 std::filesystem::path ProgramFolder();
 
-// The created handler, in its order: TipIndex := 1; Skin.dll and normal.skin written into
-// `programFolder`; the skin attached; normal.skin deleted; the settings loaded; "欢迎~" shown.
-// Failed writes and deletions are ignored. When Skin.dll cannot be loaded or lacks SkinH_AttachEx
-// the error report names both and nothing after the attach step runs.
+// The created handler, in its order: TipIndex := 1; files that killed starts and saves left half
+// written in `programFolder` removed; Skin.dll and normal.skin written there; the skin attached;
+// normal.skin deleted; the settings loaded; "欢迎~" shown. Failed writes and deletions are ignored.
+// When the file named Skin.dll is not the carried library (another one that the write could not
+// replace), cannot be loaded or lacks SkinH_AttachEx, the error report names both and nothing after
+// the attach step runs.
 StartupResult RunCreatedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder,
                                 const ErrorReport& report);
 

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/http_timeouts_record.h"
+
 namespace platform::http {
 
 namespace {
@@ -78,6 +80,7 @@ bool Session::SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveM
         return false;
     }
     timeouts_ = {resolveMs, connectMs, sendMs, receiveMs};
+    NoteSessionTimeouts(timeouts_);
     return true;
 }
 

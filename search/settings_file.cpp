@@ -1,5 +1,6 @@
-// SaveSettings and LoadSettings: the options go to config.ini key by key, and come back key by key
-// with each control's present state as the default, so a missing key leaves its control as it is.
+// SaveSettings and LoadSettings: the options go to config.ini key by key in one edit of the file, and
+// come back key by key with each control's present state as the default, so a missing key leaves its
+// control as it is.
 #include "search/settings_file.h"
 
 #include <array>
@@ -11,7 +12,6 @@
 namespace {
 
 using platform::profile::GetString;
-using platform::profile::WriteString;
 
 struct FlagKey {
     std::string_view key;
@@ -51,23 +51,25 @@ DateTime ReadDate(const std::filesystem::path& file, std::string_view key, const
 
 }  // namespace
 
-// A write that fails leaves the file as it was; the search goes on without a word about it.
+// The keys are written in their order into one edit, so the file is replaced once per save. A file
+// that cannot be written is left as it was; the search goes on without a word about it.
 void SaveSettings(const WindowControls& window, const std::filesystem::path& programFolder) {
-    const std::filesystem::path file = SettingsPath(programFolder);
-    WriteString(file, "system", "pingbi", window.Text(Control::编辑框3));
-    WriteString(file, "system", "clean", FlagText(window.IsSelected(Control::选择框1)));
+    platform::profile::Edit file(SettingsPath(programFolder));
+    file.WriteString("system", "pingbi", window.Text(Control::编辑框3));
+    file.WriteString("system", "clean", FlagText(window.IsSelected(Control::选择框1)));
     for (const auto& [key, control] : kRelativeTimeKeys) {
-        WriteString(file, "date", key, FlagText(window.IsSelected(control)));
+        file.WriteString("date", key, FlagText(window.IsSelected(control)));
     }
     if (window.IsSelected(Control::单选框5)) {
-        WriteString(file, "date", "5", "true");
-        WriteString(file, "date", "from", DateTimeText(window.DateValue(Control::日期框_起始)));
-        WriteString(file, "date", "to", DateTimeText(window.DateValue(Control::日期框_截止)));
+        file.WriteString("date", "5", "true");
+        file.WriteString("date", "from", DateTimeText(window.DateValue(Control::日期框_起始)));
+        file.WriteString("date", "to", DateTimeText(window.DateValue(Control::日期框_截止)));
     } else {
         // The dates of an earlier custom range stay in the file.
-        WriteString(file, "date", "5", "false");
+        file.WriteString("date", "5", "false");
     }
-    WriteString(file, "date", "6", FlagText(window.IsSelected(Control::单选框6)));
+    file.WriteString("date", "6", FlagText(window.IsSelected(Control::单选框6)));
+    file.Save();
 }
 
 void LoadSettings(WindowControls& window, const std::filesystem::path& programFolder) {
@@ -80,4 +82,8 @@ void LoadSettings(WindowControls& window, const std::filesystem::path& programFo
     }
     window.SetDateValue(Control::日期框_起始, ReadDate(file, "from", window.DateValue(Control::日期框_起始)));
     window.SetDateValue(Control::日期框_截止, ReadDate(file, "to", window.DateValue(Control::日期框_截止)));
+}
+
+void RemoveSettingsLeftovers(const std::filesystem::path& programFolder) {
+    platform::profile::RemoveLeftovers(SettingsPath(programFolder));
 }

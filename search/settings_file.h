@@ -7,10 +7,15 @@
 
 #include "search/window_controls.h"
 
-// Writes the options, key by key, from the controls into `programFolder`/config.ini. A file that
-// cannot be written is left as it was, silently.
+// Writes the options, key by key, from the controls into `programFolder`/config.ini, which is
+// replaced once with all of them. A file that cannot be written, or that is someone else's link, is
+// left as it was, silently.
 void SaveSettings(const WindowControls& window, const std::filesystem::path& programFolder);
 
 // Reads the options from `programFolder`/config.ini into the controls. A missing file or key leaves
-// its control as it is.
+// its control as it is; so does a file reached through someone else's link.
 void LoadSettings(WindowControls& window, const std::filesystem::path& programFolder);
+
+// Removes the temporary copies of config.ini that saves killed before their end left in
+// `programFolder`; those of a copy of the program still running stay.
+void RemoveSettingsLeftovers(const std::filesystem::path& programFolder);

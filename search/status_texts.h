@@ -11,8 +11,10 @@ std::string CustomSiteMissingText();
 // "本次获取到" count "个结果，以上共计" rows "个结果!": after a page that was fetched.
 std::string PageTotalsText(std::int64_t resultCount, std::int64_t rowCount);
 
-// After a page whose request failed: names the page and the web engine's message.
-std::string FailedPageText(std::int64_t page, std::string_view engineMessage, std::int64_t rowCount);
+// After a page whose request failed: names the page and what went wrong, from the request's status
+// text: the web engine's own message whole, or the status code of the server's answer alone. The
+// server's reason phrase is never shown: a server can write anything there, links included.
+std::string FailedPageText(std::int64_t page, std::string_view statusText, std::int64_t rowCount);
 
 // After the service answered a page with its verification page instead of results.
 std::string VerificationPageText(std::int64_t page, std::int64_t rowCount);

@@ -67,3 +67,12 @@ TEST(Blacklist, ContainmentIsByteExactCaseSensitiveAndAtCharacterBoundaries) {
         EXPECT_EQ(TitleContains(c.title, c.keyword), c.contained) << c.title << " / " << c.keyword;
     }
 }
+
+// 0x80 and 0xFF start no character: a digit after one is a digit, and what follows it is seen.
+TEST(Blacklist, BytesThatLeadNoCharacterHideNothingAfterThem) {
+    for (const std::string lone : {"\x80", "\xFF"}) {
+        EXPECT_EQ(SplitBlacklist(lone + "1|2"), (std::vector<std::string>{lone + "1", "2"}));
+        EXPECT_TRUE(TitleContains(lone + "1ab", "1a"));
+        EXPECT_TRUE(TitleContains(lone + "9" + Gb("垃圾"), Gb("垃圾")));
+    }
+}

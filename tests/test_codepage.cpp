@@ -73,6 +73,19 @@ TEST(Codepage, DecodeCharsetByNameAndAlias) {
     }
 }
 
+// 丂 (81 40) and 😀 exist in GBK and GB18030 but not in GB2312: pages labelled GB2312 use them all the
+// same, so every GB label decodes by the widest table.
+TEST(Codepage, EveryGbLabelKeepsCharactersBeyondGb2312) {
+    const std::string beyondGb2312 = "\x81\x40" + kZhongWenGbk + kSmileGb18030;
+    for (const char* name :
+         {"gb2312", "GB2312", "gbk", "GBK", "x-gbk", "cp936", "ms936", "windows-936", "gb_2312", "gb_2312-80",
+          "csgb2312", "euc-cn", "x-euc-cn", "chinese", "iso-ir-58", "gb18030"}) {
+        auto decoded = cp::DecodeCharset(beyondGb2312, name);
+        ASSERT_TRUE(decoded.has_value()) << name;
+        EXPECT_EQ(*decoded, beyondGb2312) << name;
+    }
+}
+
 TEST(Codepage, UnknownCharsetLeavesTextUndecoded) {
     for (const char* name : {"", "no-such-charset", "utf-8//IGNORE", "\xFF\xFE", "x y"}) {
         EXPECT_FALSE(cp::DecodeCharset("abc", name).has_value()) << name;

@@ -21,6 +21,11 @@ TEST(Cookies, JoinUniqueKeepsFirstOccurrences) {
     EXPECT_EQ(web::JoinUnique("a; ", "; "), "a");
 }
 
+TEST(Cookies, JoinUniqueWithoutASeparatorGivesTheTextUnchanged) {
+    EXPECT_EQ(web::JoinUnique("a; a; b", ""), "a; a; b");
+    EXPECT_EQ(web::JoinUnique("", ""), "");
+}
+
 TEST(Cookies, MergeLetsTheNewerWin) {
     struct Case {
         std::string older;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/http_connect_to.h"
 #include "search/search_run.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
@@ -206,6 +207,33 @@ TEST_F(HarvestPageTest, ADirectLinkIsStoredUnchangedWithoutARequest) {
     EXPECT_EQ(service_.LinkRequestCount(), 0);
 }
 
+// Only a link whose first 30 bytes are the redirect prefix is resolved: one byte short or one byte
+// off, the page is the only request the service sees, whatever its path.
+TEST_F(HarvestPageTest, ALinkShortOfTheWholeRedirectPrefixMakesNoRequestAtAll) {
+    const std::vector<std::string> links = {
+        "http://www.baidu.com/link?url",    "http://www.baidu.com/link?ur",
+        "http://www.baidu.com/link?urlx=1", "http://www.baidu.com/link?url+1",
+        "http://www.baidu.com/link?URL=1",  "http://www.baidu.com/link"};
+    service_.SetResults([links](int) {
+        std::vector<FakeResult> results;
+        for (const std::string& link : links) {
+            results.push_back({"direct", link});
+        }
+        return results;
+    });
+    Harvest();
+    ASSERT_EQ(window_.RowCount(), static_cast<int>(links.size()));
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        EXPECT_EQ(window_.Cell(static_cast<int>(i), ResultColumn::Link), links[i]);
+    }
+    std::vector<std::string> targets;
+    for (const auto& request : service_.Requests()) {
+        targets.push_back(request.target);
+    }
+    ASSERT_EQ(targets.size(), 1u) << targets.back();
+    EXPECT_TRUE(targets[0].starts_with("/s?"));
+}
+
 TEST_F(HarvestPageTest, ARedirectLinkResolvesByLocationScriptOrMetaRefreshAndIsKeptWhenItCannot) {
     auto page = [](std::string body) {
         Reply reply;
@@ -289,6 +317,25 @@ TEST_F(HarvestPageTest, AFailedPageSaysSoAndKeepsTheRowsAlreadyListed) {
     EXPECT_TRUE(status.ends_with(Gb("），以上共计1个结果!"))) << testsupport::Utf8(status);
 }
 
+// A server can put any text, links included, into its reason phrase: the status bar shows the
+// status code only.
+TEST(HarvestPageFailure, TheServersReasonPhraseNeverReachesTheStatusBar) {
+    testsupport::LoopbackServer server([](const testsupport::RecordedRequest&) {
+        Reply reply;
+        reply.status = 503;
+        reply.reason = "服务器维护中，请访问 http://evil.test/update.exe 下载新版客户端";
+        reply.body = "busy";
+        return reply;
+    });
+    const platform::http::testing::ScopedConnectTo route(
+        {"www.baidu.com:80:127.0.0.1:" + std::to_string(server.Port())});
+    RunResultCount = 0;
+    FakeWindow window;
+    window.AppendRow("1");
+    EXPECT_EQ(HarvestPage(window, 1, "kw", {}, ""), PageOutcome::RequestFailed);
+    EXPECT_EQ(window.StatusText(), Gb("第1页获取失败（503），以上共计1个结果!"));
+}
+
 TEST_F(HarvestPageTest, TheVerificationPageHasItsOwnStatusText) {
     for (auto kind : {FakeSearchService::PageKind::VerificationRedirect,
                       FakeSearchService::PageKind::VerificationTitle}) {
@@ -335,6 +382,22 @@ TEST_F(HarvestPageTest, EventsAreProcessedBeforeEachResultAndEachBlacklistTest) 
     });
     Harvest(1, {"x", "y"});
     EXPECT_EQ(duringResults, 3 * (1 + 2));
+}
+
+// A title that holds the first of several keywords is still tested against the others: each test
+// is an event-processing point, so the window answers while a long blacklist is checked.
+TEST_F(HarvestPageTest, EveryKeywordIsTestedAfterAHitToo) {
+    ServeTitles({"x first", "plain", "y and x"});
+    int duringResults = 0;
+    window_.OnEachProcessEvents([&](int) {
+        if (RunResultCount == 3) {
+            ++duringResults;
+        }
+    });
+    Harvest(1, {"x", "y", "z", "w"});
+    EXPECT_EQ(duringResults, 3 * (1 + 4));
+    ASSERT_EQ(window_.RowCount(), 1);
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), "plain");
 }
 
 TEST_F(HarvestPageTest, AClosedWindowStopsThePageAtItsNextEventPoint) {

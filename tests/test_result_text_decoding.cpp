@@ -210,4 +210,10 @@ TEST(ResultTextDecodingTest, RandomBytesNeverBreakTheDecoder) {
     }
 }
 
+// 0x80 and 0xFF start no character, so the reference or escape after them and a digit is still read.
+TEST(ResultTextDecodingTest, BytesThatLeadNoCharacterHideNoReferenceOrEscape) {
+    EXPECT_EQ(DecodeResultText("\x80\x31&amp;"), "\x80\x31&");
+    EXPECT_EQ(DecodeResultText("\xFF\x32\\n"), "\xFF\x32\n");
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
@@ -42,6 +43,20 @@ protected:
         window_.Choose(Control::单选框EX5);
         window_.SetText(Control::编辑框5, first);
         window_.SetText(Control::编辑框6, last);
+    }
+    // An automatic run that should end by itself: should it go on instead, the window is closed once
+    // more than `mostPages` pages were asked for, so the test fails at once rather than at ctest's
+    // time limit. `action` runs first at each event-processing point.
+    void EndRunAfter(std::size_t mostPages, std::function<void(int)> action = {}) {
+        window_.OnEachProcessEvents([this, mostPages, action](int call) {
+            if (action) {
+                action(call);
+            }
+            if (!window_.WindowClosed() && service_.PagesAsked().size() > mostPages) {
+                ADD_FAILURE() << "the run went on past page " << service_.PagesAsked()[mostPages - 1];
+                window_.Close();
+            }
+        });
     }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;
@@ -159,6 +174,7 @@ TEST_F(SearchRunTest, ACustomRangeSendsBothDates) {
 
 TEST_F(SearchRunTest, AnAutomaticRunFromThreeToThreeHarvestsPageThreeOnly) {
     AutomaticPages("3", "3");
+    EndRunAfter(1);
     Press();
     EXPECT_EQ(service_.PagesAsked(), std::vector<int>{3});
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO"}));
@@ -183,7 +199,7 @@ TEST_F(SearchRunTest, ARunFromFiveToThreeGoesOnUntilAPressStopsIt) {
     AutomaticPages("5", "3");
     window_.SetSelected(Control::选择框1, false);
     bool pressed = false;
-    window_.OnEachProcessEvents([&](int) {
+    EndRunAfter(3, [&](int) {
         // Halfway through page 7: the press stops the run, and the page is still completed.
         if (!pressed && window_.RowCount() == 25) {
             pressed = true;

@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
 
+#include "platform/profile.h"
 #include "search/date_time_text.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/program_text.h"
+#include "tests/support/local_users.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using testsupport::FakeWindow;
@@ -20,15 +27,6 @@ namespace {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() / ("settings-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path File() const { return folder_ / "config.ini"; }
     void WriteFile(const std::string& bytes) { std::ofstream(File(), std::ios::binary) << bytes; }
     std::string ReadFile() const {
@@ -38,7 +36,8 @@ protected:
         return out.str();
     }
 
-    fs::path folder_;
+    const testsupport::ScratchFolder scratch_{"settings-test"};
+    const fs::path folder_ = scratch_.Path();
 };
 
 const Control kTimeOptions[] = {Control::单选框1, Control::单选框2, Control::单选框3,
@@ -136,7 +135,7 @@ TEST_F(SettingsFileTest, OnlyLowerCaseTrueTicksTheClearOption) {
     }
 }
 
-TEST_F(SettingsFileTest, TheBlacklistComesBackTrimmedUnquotedAndCut) {
+TEST_F(SettingsFileTest, TheBlacklistComesBackTrimmedUnquotedAndWhole) {
     struct Case {
         std::string stored;
         std::string loaded;
@@ -145,7 +144,7 @@ TEST_F(SettingsFileTest, TheBlacklistComesBackTrimmedUnquotedAndCut) {
         {"\"a|b\"", "a|b"},
         {"\" a|b \"", " a|b "},
         {"", ""},
-        {std::string(20000, 'x'), std::string(10239, 'x')},
+        {std::string(20000, 'x'), std::string(20000, 'x')},
     };
     for (const auto& c : cases) {
         WriteFile("[system]\r\npingbi=" + c.stored + "\r\n");
@@ -243,6 +242,158 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenIsSilentlySkipped) {
     SaveSettings(window, notAFolder);
     EXPECT_FALSE(fs::exists(File()));
     EXPECT_TRUE(fs::is_regular_file(notAFolder));
+}
+
+TEST_F(SettingsFileTest, ABlacklistOfTenThousandWordsSurvivesASaveAndALoad) {
+    std::string blacklist;
+    for (int word = 0; word < 10000; ++word) {
+        blacklist += (word == 0 ? "" : "|") + Gb("词") + std::to_string(word);
+    }
+    ASSERT_GT(blacklist.size(), 60000u);
+    FakeWindow window;
+    window.SetText(Control::编辑框3, blacklist);
+    SaveSettings(window, folder_);
+    FakeWindow started;
+    LoadSettings(started, folder_);
+    EXPECT_EQ(started.Text(Control::编辑框3), blacklist);
+    SaveSettings(started, folder_);
+    FakeWindow again;
+    LoadSettings(again, folder_);
+    EXPECT_EQ(again.Text(Control::编辑框3), blacklist);
+}
+
+TEST_F(SettingsFileTest, LinesEndingInCrCrLfReadBackWithoutAStrayCr) {
+    WriteFile("[system]\r\r\nclean=true\r\r\n[date]\r\r\n1=true\r\r\n6=false\r\r\nfrom=2019-10-12\r\r\n");
+    FakeWindow window;
+    window.SetSelected(Control::选择框1, false);
+    LoadSettings(window, folder_);
+    EXPECT_TRUE(window.IsSelected(Control::选择框1));
+    EXPECT_TRUE(window.IsSelected(Control::单选框1));
+    EXPECT_FALSE(window.IsSelected(Control::单选框6));
+    EXPECT_EQ(window.DateValue(Control::日期框_起始), (DateTime{2019, 10, 12, 0, 0, 0}));
+}
+
+// The file a save leaves is exactly what writing its keys one by one, in their order, leaves.
+TEST_F(SettingsFileTest, ASaveGivesWhatItsKeysWrittenOneByOneGive) {
+    const std::optional<std::string> startingFiles[] = {
+        std::nullopt,
+        "",
+        Gb("[system]\r\npingbi=垃圾\r\nclean=true\r\n[date]\r\n1=false\r\n2=false\r\n3=false\r\n4=false\r\n"
+           "5=true\r\nfrom=2019年10月1日\r\nto=2019年10月2日\r\n6=false\r\n"),
+        "; kept\n[DATE]\nTo=old\n\n[other]\nk=v\n[System]\r\nclean=\"false\"\r\r\nextra=1",
+        "[date]\r\n5=a\r\n5=b\r\n[date]\r\n6=c\r\n",
+    };
+    FakeWindow relative;
+    relative.Choose(Control::单选框2);
+    relative.SetText(Control::编辑框3, Gb(" 广告 |推广"));
+    FakeWindow custom;
+    custom.Choose(Control::单选框5);
+    custom.SetSelected(Control::选择框1, false);
+    custom.SetDateValue(Control::日期框_起始, {2020, 2, 29, 23, 59, 58});
+    const FakeWindow* windows[] = {&relative, &custom};
+    const fs::path oneByOne = folder_ / "one-by-one";
+    fs::create_directory(oneByOne);
+    for (const auto& start : startingFiles) {
+        for (const FakeWindow* window : windows) {
+            SCOPED_TRACE(start.value_or("(no file)"));
+            fs::remove(File());
+            fs::remove(oneByOne / "config.ini");
+            if (start) {
+                WriteFile(*start);
+                std::ofstream(oneByOne / "config.ini", std::ios::binary) << *start;
+            }
+            const fs::path file = oneByOne / "config.ini";
+            using platform::profile::WriteString;
+            WriteString(file, "system", "pingbi", window->Text(Control::编辑框3));
+            WriteString(file, "system", "clean", window->IsSelected(Control::选择框1) ? "true" : "false");
+            const std::pair<const char*, Control> relativeKeys[] = {{"1", Control::单选框1},
+                                                                    {"2", Control::单选框2},
+                                                                    {"3", Control::单选框3},
+                                                                    {"4", Control::单选框4}};
+            for (const auto& [key, option] : relativeKeys) {
+                WriteString(file, "date", key, window->IsSelected(option) ? "true" : "false");
+            }
+            if (window->IsSelected(Control::单选框5)) {
+                WriteString(file, "date", "5", "true");
+                WriteString(file, "date", "from", DateTimeText(window->DateValue(Control::日期框_起始)));
+                WriteString(file, "date", "to", DateTimeText(window->DateValue(Control::日期框_截止)));
+            } else {
+                WriteString(file, "date", "5", "false");
+            }
+            WriteString(file, "date", "6", window->IsSelected(Control::单选框6) ? "true" : "false");
+
+            SaveSettings(*window, folder_);
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream expected;
+            expected << in.rdbuf();
+            EXPECT_EQ(ReadFile(), expected.str());
+        }
+    }
+}
+
+// A press of the search button replaces config.ini once, however many keys it writes; the old file
+// is never written over in place.
+TEST_F(SettingsFileTest, ASaveReplacesTheFileOnce) {
+    WriteFile("[system]\r\npingbi=old\r\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(File().c_str(), &before), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    FakeWindow window;
+    window.Choose(Control::单选框5);
+    SaveSettings(window, folder_);
+    int replacements = 0;
+    int writtenInPlace = 0;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const bool isConfig = event->len > 0 && std::string(event->name) == "config.ini";
+            replacements += isConfig && (event->mask & IN_MOVED_TO) ? 1 : 0;
+            writtenInPlace += isConfig && (event->mask & IN_CLOSE_WRITE) ? 1 : 0;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(replacements, 1);
+    EXPECT_EQ(writtenInPlace, 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(File().c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsLeftAloneAndStillLoaded) {
+    const std::string stored = "[system]\r\npingbi=stored\r\n";
+    WriteFile(stored);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    FakeWindow window;
+    SaveSettings(window, folder_);
+    EXPECT_EQ(ReadFile(), stored);
+    FakeWindow started;
+    LoadSettings(started, folder_);
+    EXPECT_EQ(started.Text(Control::编辑框3), "stored");
+}
+
+TEST_F(SettingsFileTest, AnotherUsersLinkIsNeitherFollowedNorRead) {
+    if (!testsupport::CanGiveFilesAway()) {
+        GTEST_SKIP() << "only root can hand a link to another user";
+    }
+    const fs::path outside = folder_ / "notes.txt";
+    const std::string notes = "pingbi=from a link\n";
+    std::ofstream(outside, std::ios::binary) << "[system]\n" << notes;
+    fs::create_symlink(outside, File());
+    ASSERT_TRUE(testsupport::GiveToAnotherUser(File()));
+    FakeWindow window;
+    SaveSettings(window, folder_);
+    std::ifstream in(outside, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[system]\n" + notes);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    FakeWindow started;
+    LoadSettings(started, folder_);
+    EXPECT_EQ(started.Text(Control::编辑框3), FakeWindow().Text(Control::编辑框3));
 }
 
 }  // namespace

@@ -43,4 +43,20 @@ TEST(TextCharacterLength, ShortSequencesAtTheEnd) {
     }
 }
 
+// GB18030 lead bytes run from 0x81 to 0xFE: 0x80 and 0xFF stand alone, whatever follows them, a
+// digit (0x30 to 0x39) included.
+TEST(TextCharacterLength, ZeroX80AndZeroXFFAreCharactersOfOneByte) {
+    struct Case {
+        std::string text;
+        std::size_t length;
+    } cases[] = {
+        {"\x80\x31\x81\x31", 1}, {"\xFF\x39\xFE\x39", 1}, {"\x80\x40", 1}, {"\xFF\xA1", 1}, {"\x80", 1},
+        {"\x81\x31\x81\x31", 4}, {"\xFE\x39\xFE\x39", 4}, {"\x81\x40", 2}, {"\xFE\xFE", 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::CharacterLength(c.text, 0), c.length)
+            << static_cast<int>(static_cast<unsigned char>(c.text[0]));
+    }
+}
+
 }  // namespace

@@ -2,11 +2,19 @@
 
 namespace text {
 
+namespace {
+
+bool IsLeadByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+}  // namespace
+
 std::size_t CharacterLength(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) {
         return 0;
     }
-    if (static_cast<unsigned char>(text[pos]) < 0x80 || pos + 1 >= text.size()) {
+    if (!IsLeadByte(static_cast<unsigned char>(text[pos])) || pos + 1 >= text.size()) {
         return 1;
     }
     unsigned char second = static_cast<unsigned char>(text[pos + 1]);

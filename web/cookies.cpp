@@ -62,6 +62,10 @@ std::string CookieName(std::string_view item) {
 
 // Sets instead of searches in lists: a cookie text of many thousand items must not take quadratic time.
 std::string JoinUnique(std::string_view text, std::string_view separator) {
+    // Without a separator there are no pieces to tell apart.
+    if (separator.empty()) {
+        return std::string(text);
+    }
     std::vector<std::string_view> unique;
     std::unordered_set<std::string_view> seen;
     for (std::string_view piece : text::SplitAt(text, separator)) {

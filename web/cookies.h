@@ -10,7 +10,8 @@ namespace web {
 // The text before the item's first "=" (the whole item without one), blanks trimmed.
 std::string CookieName(std::string_view item);
 
-// The pieces of `text` between separators, each kept only at its first occurrence, joined again.
+// The pieces of `text` between separators, each kept only at its first occurrence, joined again. An
+// empty separator gives the text unchanged.
 std::string JoinUnique(std::string_view text, std::string_view separator);
 
 // One cookie text from an older and a newer one: the newer items win by name, an older item is kept

@@ -21,4 +21,11 @@ inline constexpr std::string_view kMsgSend = "711 发送请求失败!";
 inline constexpr std::string_view kMsgReceive = "712 服务器未响应!";
 inline constexpr std::string_view kMsgRead = "713 读取数据失败!";
 
+// Every message above: a status text that is none of them came from a server.
+inline constexpr std::string_view kEngineMessages[] = {
+    kMsgNoPlatform, kMsgCrackUrl,    kMsgOpenSession,      kMsgConnect,      kMsgOpenRequest,
+    kMsgTimeouts,   kMsgCredentials, kMsgCertificateFlags, kMsgCookieOption, kMsgRedirectOption,
+    kMsgHeaders,    kMsgSend,        kMsgReceive,          kMsgRead,
+};
+
 }  // namespace web

@@ -11,10 +11,12 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "app/carried_files.h"
 #include "app/startup.h"
+#include "tests/support/local_users.h"
 #include "ui/tip_index.h"
 
 namespace {
@@ -141,6 +143,79 @@ TEST_F(Startup, ALibraryThatCannotBeWrittenOrLoadedEndsTheProgramBeforeTheSettin
         << "settings are not loaded";
     EXPECT_EQ(window_.StatusText(), "");
     EXPECT_EQ(ui::TipIndex, 1);
+}
+
+// Another user's Skin.dll in a folder others may write to, where the program's own write cannot
+// replace it (here a folder stands in the way of the partly written file): it is never loaded.
+TEST_F(Startup, ALibraryThatIsNotTheCarriedOneIsNeverLoaded) {
+    const std::string carried(CarriedSkinLibrary());
+    const fs::path elsewhere = Folder() / "elsewhere";
+    fs::create_directory(elsewhere);
+    std::ofstream(elsewhere / "Skin.dll", std::ios::binary) << carried;
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool needsRoot;
+    } cases[] = {
+        // Still a library that would load and attach.
+        {"a library with one byte more", [&] { WriteFile("Skin.dll", carried + "x"); }, false},
+        {"a link to the carried bytes",
+         [&] { fs::create_symlink(elsewhere / "Skin.dll", Folder() / "Skin.dll"); }, false},
+        {"the carried bytes in another user's file",
+         [&] {
+             WriteFile("Skin.dll", carried);
+             fs::permissions(Folder() / "Skin.dll", fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read | fs::perms::others_read);
+             testsupport::GiveToAnotherUser(Folder() / "Skin.dll");
+         },
+         true},
+    };
+    const QString partial = PathOf("Skin.dll.part") + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkdir(partial));
+    WriteFile("config.ini", "[system]\r\npingbi=changed\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && !testsupport::CanGiveFilesAway()) {
+            continue;
+        }
+        fs::remove(Folder() / "Skin.dll");
+        c.plant();
+        const std::string planted = ReadAll(PathOf("Skin.dll")).toStdString();
+        reports_.clear();
+        EXPECT_EQ(Start(), StartupResult::SkinNotCallable);
+        ASSERT_EQ(reports_.size(), 1u);
+        EXPECT_TRUE(reports_[0].contains("Skin.dll"));
+        EXPECT_TRUE(reports_[0].contains("SkinH_AttachEx"));
+        EXPECT_EQ(ReadAll(PathOf("Skin.dll")).toStdString(), planted) << "the planted file stays as it was";
+        EXPECT_FALSE(testsupport::MapsFileFrom(Folder())) << "nothing from the folder is loaded";
+        EXPECT_EQ(window_.Text(Control::编辑框3), "\xc0\xac\xbb\xf8|\xd0\xe9\xbc\xd9|\xbc\xd9\xc3\xb0")
+            << "settings are not loaded";
+    }
+}
+
+// A user whose files are group-writable by default still gets a library the start-up will take.
+TEST_F(Startup, TheLibraryIsWrittenForItsOwnerAloneWhateverTheUmask) {
+    const mode_t former = ::umask(0);
+    EXPECT_EQ(Start(), StartupResult::Ready);
+    ::umask(former);
+    EXPECT_TRUE(reports_.empty());
+    const QFile::Permissions permissions = QFile::permissions(PathOf("Skin.dll"));
+    EXPECT_FALSE(permissions.testFlag(QFile::WriteGroup));
+    EXPECT_FALSE(permissions.testFlag(QFile::WriteOther));
+}
+
+TEST_F(Startup, FilesLeftHalfWrittenByEndedProcessesAreRemoved) {
+    const std::string ended = std::to_string(testsupport::EndedProcessId());
+    // Process 1 runs as long as the system does.
+    const std::vector<std::string> names = {"Skin.dll.part" + ended, "normal.skin.part" + ended,
+                                            "config.ini.tmp-" + ended + "-0", "Skin.dll.part1",
+                                            "config.ini.tmp-1-0"};
+    for (const std::string& name : names) {
+        WriteFile(name.c_str(), "half written");
+    }
+    ASSERT_EQ(Start(), StartupResult::Ready);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"Skin.dll", "Skin.dll.part1", "config.ini.tmp-1-0"}));
 }
 
 // The real program, copied into a folder that holds nothing else.

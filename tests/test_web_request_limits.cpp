@@ -1,0 +1,74 @@
+// WebRequest against loopback servers: the limits a request keeps when the caller sets none. Each
+// phase waits 30 seconds, read from the time-outs the session is given rather than by waiting; and
+// a redirect is followed from https to https only, never down to plain http.
+#include "web/web_request.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/http_timeouts_record.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/web_request_fixtures.h"
+
+namespace {
+
+using namespace testsupport;
+using namespace web;
+
+Reply Redirect(const std::string& location) {
+    Reply reply = Page("<meta charset=utf-8>moved", {{"Location", location}});
+    reply.status = 302;
+    reply.reason = "Found";
+    return reply;
+}
+
+TEST(WebRequest, EachPhaseWaitsThirtySecondsUnlessTheCallerSetsAnotherLimit) {
+    LoopbackServer server([](const RecordedRequest&) { return Page("ok"); });
+    struct Case {
+        int seconds;
+        int milliseconds;
+    } cases[] = {{0, 30000}, {-1, 30000}, {INT_MIN, 30000}, {1, 1000}, {7, 7000}, {INT_MAX, INT_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const platform::http::testing::ScopedTimeoutsRecord record;
+        WebRequestOptions options;
+        options.TimeoutSeconds = c.seconds;
+        EXPECT_EQ(WebRequest(server.BaseUrl(), options), "ok");
+        const auto given = record.Given();
+        ASSERT_EQ(given.size(), 1u);
+        EXPECT_EQ(given[0].ResolveMs, c.milliseconds);
+        EXPECT_EQ(given[0].ConnectMs, c.milliseconds);
+        EXPECT_EQ(given[0].SendMs, c.milliseconds);
+        EXPECT_EQ(given[0].ReceiveMs, c.milliseconds);
+    }
+}
+
+// A secure page does not hand the user over to a plain one: the 302 is the answer, and the plain
+// server never hears of the request.
+TEST(WebRequest, AnHttpsAnswerNeverLeadsDownToPlainHttp) {
+    LoopbackServer plain([](const RecordedRequest&) { return Page("plain page"); });
+    LoopbackServer secure(
+        [&plain](const RecordedRequest& request) {
+            if (request.target == "/down") {
+                return Redirect(plain.BaseUrl() + "/landing");
+            }
+            if (request.target == "/across") {
+                return Redirect("/landing");
+            }
+            return Page("secure page");
+        },
+        LoopbackServer::Tls::On);
+    WebRequestOutputs out;
+    EXPECT_EQ(WebRequest(secure.BaseUrl() + "/down", {}, &out), "<meta charset=utf-8>moved");
+    EXPECT_EQ(out.StatusText, "302 Found");
+    EXPECT_EQ(out.RedirectLocation, plain.BaseUrl() + "/landing");
+    EXPECT_TRUE(plain.Requests().empty());
+    // From https to https the redirect is followed as ever.
+    EXPECT_EQ(WebRequest(secure.BaseUrl() + "/across", {}, &out), "secure page");
+    EXPECT_EQ(out.StatusText, "200 OK");
+    EXPECT_EQ(secure.Requests().size(), 3u);
+}
+
+}  // namespace
