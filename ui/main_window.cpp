@@ -4,9 +4,11 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include "search/search_run.h"
 #include "ui/input_conveniences.h"
@@ -210,4 +212,12 @@ std::string MainWindow::StatusText() const {
 
 void MainWindow::ProcessPendingEvents() {
     QCoreApplication::processEvents();
+}
+
+// A closing window ends the wait at once.
+void MainWindow::WaitProcessingEvents(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    connect(this, &MainWindow::closing, &loop, &QEventLoop::quit);
+    loop.exec();
 }

@@ -37,6 +37,7 @@ public:
     void SetStatusText(const std::string& text) override;
     std::string StatusText() const;
     void ProcessPendingEvents() override;
+    void WaitProcessingEvents(int milliseconds) override;
     bool WindowClosed() const override { return windowClosed_; }
 
 signals:
