@@ -38,7 +38,8 @@ void EndAutomaticRun(WindowControls& window) {
 // A press while the caption reads "Stop" stops the run in progress, which finishes its page; any
 // other press starts a run. The end page is read again after every page, and only equality ends
 // the run, so the user can move the end while it goes.
-void RunAutomaticPages(WindowControls& window, const std::string& query, const std::string& filter) {
+void RunAutomaticPages(WindowControls& window, search::ServiceSession& session, const std::string& query,
+                       const std::string& filter) {
     if (window.Caption() == kRunningCaption) {
         EndAutomaticRun(window);
     } else {
@@ -47,7 +48,8 @@ void RunAutomaticPages(WindowControls& window, const std::string& query, const s
     }
     std::int64_t page = TextToInteger(window.Text(Control::编辑框5));
     while (AutoRunActive) {
-        const PageOutcome outcome = HarvestPage(window, page, query, CurrentBlacklist(window), filter);
+        const PageOutcome outcome =
+            HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
         // The window was closed at one of the page's event-processing points: no further page.
         if (outcome == PageOutcome::WindowClosed) {
             return;
@@ -64,7 +66,8 @@ void RunAutomaticPages(WindowControls& window, const std::string& query, const s
 
 }  // namespace
 
-void SearchRun(WindowControls& window, const std::filesystem::path& programFolder) {
+void SearchRun(WindowControls& window, const std::filesystem::path& programFolder,
+               search::ServiceSession& session) {
     if (CustomSiteMissing(window)) {
         window.SetStatusText(CustomSiteMissingText());
         return;
@@ -79,8 +82,8 @@ void SearchRun(WindowControls& window, const std::filesystem::path& programFolde
     const std::string filter = ComposeFilter(window, now);
     if (window.IsSelected(Control::单选框EX4)) {
         const std::int64_t page = TextToInteger(window.Text(Control::编辑框2));
-        HarvestPage(window, page, query, CurrentBlacklist(window), filter);
+        HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
         return;
     }
-    RunAutomaticPages(window, query, filter);
+    RunAutomaticPages(window, session, query, filter);
 }

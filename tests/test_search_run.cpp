@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    void Press() { SearchRun(window_, folder_); }
+    void Press() { SearchRun(window_, folder_, session_); }
     void ManualPage(const std::string& page) {
         window_.Choose(Control::单选框EX4);
         window_.SetText(Control::编辑框2, page);
@@ -54,6 +54,7 @@ protected:
 
     FakeSearchService service_;
     FakeWindow window_;
+    search::ServiceSession session_;
     fs::path folder_;
 };
 
@@ -296,6 +297,41 @@ TEST_F(SearchRunTest, ClosingTheWindowStopsTheRunAtItsNextEventPoint) {
     EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
     EXPECT_EQ(window_.RowCount(), 3);
     EXPECT_EQ(service_.LinkRequestCount(), 3);
+}
+
+TEST_F(SearchRunTest, EveryRobotCheckEndsTheRunAndTheNextPressVisitsTheHomePageFirst) {
+    using Kind = FakeSearchService::PageKind;
+    for (Kind kind : {Kind::CaptchaRedirect, Kind::VerificationRedirect, Kind::VerificationTitle}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        FakeSearchService service;
+        search::ServiceSession session;
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        window.Choose(Control::单选框EX3);
+        window.SetText(Control::编辑框5, "1");
+        window.SetText(Control::编辑框6, "5");
+        service.SetPageKind(2, kind);
+        SearchRun(window, folder_, session);
+        EXPECT_EQ(service.PagesAsked(), (std::vector<int>{1, 2}));
+        EXPECT_EQ(window.Caption(), "SO");
+        EXPECT_FALSE(AutoRunActive);
+        EXPECT_EQ(window.StatusText(),
+                  Gb("第2页被百度要求安全验证，已停止获取，请稍后再试，以上共计10个结果!"));
+
+        service.SetPageKind(2, Kind::Results);
+        window.SetText(Control::编辑框5, "2");
+        window.SetText(Control::编辑框6, "2");
+        SearchRun(window, folder_, session);
+        std::vector<std::string> targets;
+        for (const auto& request : service.Requests()) {
+            if (request.target == "/" || request.target.starts_with("/s?")) {
+                targets.push_back(request.target);
+            }
+        }
+        EXPECT_EQ(targets,
+                  (std::vector<std::string>{"/", "/s?wd=kw&pn=0", "/s?wd=kw&pn=10", "/", "/s?wd=kw&pn=10"}));
+        EXPECT_EQ(window.RowCount(), 10);
+    }
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::OnSearchClicked() {
-    SearchRun(*this, programFolder_);
+    SearchRun(*this, programFolder_, serviceSession_);
 }
 
 void MainWindow::OnTips() {

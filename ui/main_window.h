@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "search/service_session.h"
 #include "search/window_controls.h"
 #include "ui/desktop_services.h"
 #include "ui/main_window_form.h"
@@ -66,4 +67,6 @@ private:
     std::unique_ptr<DesktopServices> desktop_;
     MainWindowForm form_;
     bool windowClosed_ = false;
+    // The searches' cookies and pauses, kept for the window's life.
+    search::ServiceSession serviceSession_;
 };
