@@ -1,13 +1,15 @@
 // SearchRun: the press of the search button, step by step, and the automatic page run whose state
 // the button's caption carries ("Stop" while running, "SO" otherwise). A press during a run comes
-// back here nested, from the window's event processing inside HarvestPage.
+// back here nested, from the window's event processing inside HarvestPage or the pause between pages.
 #include "search/search_run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "search/blacklist.h"
 #include "search/harvest_page.h"
+#include "search/pause_setting.h"
 #include "search/search_query.h"
 #include "search/settings_file.h"
 #include "search/status_texts.h"
@@ -21,6 +23,8 @@ namespace {
 
 constexpr std::string_view kRunningCaption = "Stop";
 constexpr std::string_view kIdleCaption = "SO";
+// The longest the pause goes without looking whether the run was stopped or the window closed.
+constexpr int kPauseSliceMilliseconds = 100;
 
 bool CustomSiteMissing(const WindowControls& window) {
     return window.IsSelected(Control::单选框EX7) && window.Text(Control::编辑框4).empty();
@@ -33,6 +37,15 @@ std::vector<std::string> CurrentBlacklist(const WindowControls& window) {
 void EndAutomaticRun(WindowControls& window) {
     window.SetCaption(std::string(kIdleCaption));
     AutoRunActive = false;
+}
+
+// The window handles events meanwhile, so a press of "Stop" or closing the window ends the pause
+// after the slice in progress; the run then fetches no further page.
+void PauseBetweenPages(WindowControls& window, search::ServiceSession& session) {
+    for (int left = session.NextPauseMilliseconds(); left > 0 && AutoRunActive && !window.WindowClosed();
+         left -= kPauseSliceMilliseconds) {
+        window.WaitProcessingEvents(std::min(left, kPauseSliceMilliseconds));
+    }
 }
 
 // A press while the caption reads "Stop" stops the run in progress, which finishes its page; any
@@ -61,6 +74,7 @@ void RunAutomaticPages(WindowControls& window, search::ServiceSession& session, 
             return;
         }
         ++page;
+        PauseBetweenPages(window, session);
     }
 }
 
@@ -74,6 +88,7 @@ void SearchRun(WindowControls& window, const std::filesystem::path& programFolde
     }
     RunResultCount = 0;
     SaveSettings(window, programFolder);
+    session.SetPause(search::ReadPauseSetting(programFolder));
     if (window.IsSelected(Control::选择框1)) {
         window.DeleteAllRows();
     }

@@ -15,7 +15,7 @@ extern int RunResultCount;
 extern bool AutoRunActive;
 
 // Runs the search for one press of 按钮EX1. `programFolder` holds config.ini; `session` is what the
-// searches keep between requests to the service. Presses made while a search is running call this
-// again, nested, from within the window's event processing.
+// searches keep between requests to the service, the pause of an automatic run included. Presses
+// made while a search is running call this again, nested, from within the window's event processing.
 void SearchRun(WindowControls& window, const std::filesystem::path& programFolder,
                search::ServiceSession& session);

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
@@ -41,6 +43,9 @@ protected:
         window_.Choose(Control::单选框EX5);
         window_.SetText(Control::编辑框5, first);
         window_.SetText(Control::编辑框6, last);
+    }
+    void WritePauseSetting(const std::string& value) const {
+        std::ofstream(folder_ / "config.ini", std::ios::binary) << "[system]\r\npause=" << value << "\r\n";
     }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;
@@ -297,6 +302,86 @@ TEST_F(SearchRunTest, ClosingTheWindowStopsTheRunAtItsNextEventPoint) {
     EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
     EXPECT_EQ(window_.RowCount(), 3);
     EXPECT_EQ(service_.LinkRequestCount(), 3);
+}
+
+// The run pauses between its pages, never before the first or after the last, in slices short
+// enough for a press or a close to end it at once.
+TEST_F(SearchRunTest, AnAutomaticRunPausesBetweenItsPages) {
+    struct Case {
+        std::optional<std::string> setting;
+        int shortest;
+        int longest;
+    } cases[] = {
+        {std::nullopt, 1000, 3000}, {"1-3", 1000, 3000},        {"0.25", 250, 250},
+        {"0.05-0.15", 50, 150},     {"unreadable", 1000, 3000}, {"0", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.value_or("(no key)"));
+        FakeSearchService service;
+        fs::remove(folder_ / "config.ini");
+        if (c.setting) {
+            WritePauseSetting(*c.setting);
+        }
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        window.Choose(Control::单选框EX5);
+        window.SetText(Control::编辑框5, "1");
+        window.SetText(Control::编辑框6, "4");
+        std::map<std::size_t, int> waited;
+        int before = 0;
+        window.OnEachWait([&](int now) {
+            waited[service.PagesAsked().size()] += now - before;
+            before = now;
+        });
+        SearchRun(window, folder_, session_);
+        EXPECT_EQ(service.PagesAsked(), (std::vector<int>{1, 2, 3, 4}));
+        for (int wait : window.Waits()) {
+            EXPECT_GT(wait, 0);
+            EXPECT_LE(wait, 100);
+        }
+        if (c.longest == 0) {
+            EXPECT_TRUE(waited.empty());
+            continue;
+        }
+        EXPECT_EQ(waited.size(), 3u);  // after pages 1, 2 and 3
+        for (std::size_t pages = 1; pages <= 3; ++pages) {
+            EXPECT_GE(waited[pages], c.shortest) << pages;
+            EXPECT_LE(waited[pages], c.longest) << pages;
+        }
+    }
+}
+
+TEST_F(SearchRunTest, AManualPageDoesNotPause) {
+    ManualPage("2");
+    Press();
+    Press();
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{2, 2}));
+    EXPECT_TRUE(window_.Waits().empty());
+}
+
+TEST_F(SearchRunTest, AStopPressOrAClosedWindowEndsThePauseAtOnce) {
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close" : "stop");
+        FakeSearchService service;
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        window.SetText(Control::编辑框5, "1");
+        window.SetText(Control::编辑框6, "5");
+        window.OnEachWait([&](int) {
+            if (close) {
+                window.Close();
+            } else if (window.Caption() == "Stop") {
+                SearchRun(window, folder_, session_);  // the press, handled during the wait
+            }
+        });
+        SearchRun(window, folder_, session_);
+        EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
+        EXPECT_EQ(window.Waits().size(), 1u);
+        if (!close) {
+            EXPECT_EQ(window.Caption(), "SO");
+            EXPECT_FALSE(AutoRunActive);
+        }
+    }
 }
 
 TEST_F(SearchRunTest, EveryRobotCheckEndsTheRunAndTheNextPressVisitsTheHomePageFirst) {
