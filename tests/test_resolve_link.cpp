@@ -12,10 +12,7 @@ using testsupport::FakeSearchService;
 using testsupport::Reply;
 
 Reply RedirectTo(std::string location, std::vector<std::pair<std::string, std::string>> more = {}) {
-    Reply reply;
-    reply.status = 302;
-    reply.reason = "Found";
-    reply.headers = {{"Location", std::move(location)}};
+    Reply reply = testsupport::RedirectReply(std::move(location));
     reply.headers.insert(reply.headers.end(), more.begin(), more.end());
     return reply;
 }

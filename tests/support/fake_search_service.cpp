@@ -56,14 +56,6 @@ Reply HtmlReply(std::string body) {
     return reply;
 }
 
-Reply RedirectReply(std::string location) {
-    Reply reply;
-    reply.status = 302;
-    reply.reason = "Found";
-    reply.headers = {{"Location", std::move(location)}};
-    return reply;
-}
-
 Reply HomeReply() {
     Reply reply = HtmlReply(HomePage());
     for (const HomeCookie& cookie : kHomeCookies) {
@@ -295,6 +287,14 @@ std::string EmbeddedDataPage(const std::vector<FakeResult>& results) {
 }
 
 }  // namespace
+
+Reply RedirectReply(std::string location) {
+    Reply reply;
+    reply.status = 302;
+    reply.reason = "Found";
+    reply.headers = {{"Location", std::move(location)}};
+    return reply;
+}
 
 std::string DecodeQueryValue(std::string_view value) {
     std::string decoded;

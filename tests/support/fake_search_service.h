@@ -124,6 +124,9 @@ private:
     platform::http::testing::ScopedConnectTo routing_;
 };
 
+// A "302 Found" naming `location`.
+Reply RedirectReply(std::string location);
+
 // Decodes a URL query value: "%XX" to its byte, "+" to a blank.
 std::string DecodeQueryValue(std::string_view value);
 
