@@ -1,8 +1,9 @@
 // HarvestPage: the steps of one page in order. Titles and links are decoded from the page's escapes
 // and cleaned as soon as the pattern has matched, so the blacklist, the rows, the repeat check and
-// the redirect check all see what the user reads. Row numbers and the status text read the list's row count
-// when they are written, so rows deleted meanwhile by a nested handler are reflected. Between appending a row
-// and filling its link no events are processed, so the row index stays valid.
+// the redirect check all see what the user reads. Row numbers and the status text read the list's
+// row count when they are written, so rows deleted meanwhile by a nested handler are reflected.
+// Between appending a row and filling its link no events are processed, so the row index stays
+// valid.
 #include "search/harvest_page.h"
 
 #include <optional>
