@@ -195,6 +195,7 @@ bool Request::Send(std::string_view body) {
     first_.Body = body;
     first_.SendsBody = !body.empty() || SendsBodyAlways(first_.Verb);
     ExchangeRequest hop = first_;
+    requestedUrls_.push_back(hop.Url);
     ExchangeResult result = exchange_.Perform(hop);
     if (result.Outcome == ExchangeOutcome::SendFailed) {
         return false;
@@ -215,6 +216,7 @@ bool Request::Send(std::string_view body) {
             stage_ = Stage::ReceiveFailed;
             return true;
         }
+        requestedUrls_.push_back(hop.Url);
         result = exchange_.Perform(hop);
     }
     response_ = std::move(result);

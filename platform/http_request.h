@@ -76,6 +76,9 @@ public:
     int StatusCode() const;
     // The first response header of that name (letter case ignored).
     std::optional<std::string> ResponseHeader(std::string_view name) const;
+    // The URL of every exchange Send made, the first and then each redirect hop, in order, as sent
+    // (UTF-8, escaped). A caller can tell from it where a redirect chain went on its way.
+    const std::vector<std::string>& RequestedUrls() const { return requestedUrls_; }
 
 private:
     Request() = default;
@@ -89,6 +92,7 @@ private:
     enum class Stage { Opened, Sent, ReceiveFailed, Received } stage_ = Stage::Opened;
     ExchangeResult response_;
     std::size_t readOffset_ = 0;
+    std::vector<std::string> requestedUrls_;
 };
 
 }  // namespace platform::http

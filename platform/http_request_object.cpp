@@ -127,4 +127,13 @@ std::optional<std::string> RequestObject::GetResponseHeader(std::string_view nam
     return state_->Request->ResponseHeader(name);
 }
 
+std::string RequestObject::GetAllResponseHeaders() const {
+    if (!state_->Sent) {
+        return {};
+    }
+    std::string block = state_->Request->QueryRawHeaders().value_or("");
+    const std::size_t statusLineEnd = block.find("\r\n");
+    return statusLineEnd == std::string::npos ? std::string() : block.substr(statusLineEnd + 2);
+}
+
 }  // namespace platform::http

@@ -40,6 +40,9 @@ public:
     // The first response header of that name (letter case ignored); nullopt when absent or before
     // a successful Send.
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
+    // Every header line of the response, each ending in CR LF, without the status line; empty
+    // before a successful Send. A header sent several times (Set-Cookie) is there each time.
+    std::string GetAllResponseHeaders() const;
 
 private:
     struct State;

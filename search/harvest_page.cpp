@@ -1,11 +1,13 @@
 // HarvestPage: the steps of one page in order. Titles and links are decoded from the page's escapes
-// as soon as the pattern has matched, so the blacklist, the rows and the redirect check all see what
-// the user reads. Row numbers and the status text read the list's row count when they are written,
-// so rows deleted meanwhile by a nested handler are reflected. Between appending a row and filling
-// its link no events are processed, so the row index stays valid.
+// and cleaned as soon as the pattern has matched, so the blacklist, the rows, the repeat check and
+// the redirect check all see what the user reads. Row numbers and the status text read the list's
+// row count when they are written, so rows deleted meanwhile by a nested handler are reflected.
+// Between appending a row and filling its link no events are processed, so the row index stays
+// valid.
 #include "search/harvest_page.h"
 
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "regex/regex_matcher.h"
@@ -13,11 +15,12 @@
 #include "search/page_answer.h"
 #include "search/page_url.h"
 #include "search/resolve_link.h"
+#include "search/result_text_cleaning.h"
 #include "search/result_text_decoding.h"
 #include "search/search_run.h"
+#include "search/service_request.h"
 #include "search/status_texts.h"
 #include "search/text_to_integer.h"
-#include "web/web_request.h"
 
 namespace {
 
@@ -30,11 +33,21 @@ struct ResultText {
     std::string link;
 };
 
-std::vector<ResultText> DecodedResults(const regex::RegexMatcher& matcher) {
+std::string ReadableText(std::string_view pageText) {
+    return search::CleanResultText(DecodeResultText(pageText));
+}
+
+// Newer pages write each result twice in their page data: a result whose link came before on the
+// page is the same result again.
+std::vector<ResultText> DistinctResults(const regex::RegexMatcher& matcher) {
     std::vector<ResultText> results;
+    std::unordered_set<std::string> links;
     for (int match = 1; match <= matcher.MatchCount(); ++match) {
-        results.push_back({DecodeResultText(matcher.SubMatchText(match, kTitleGroup)),
-                           DecodeResultText(matcher.SubMatchText(match, kLinkGroup))});
+        ResultText result{ReadableText(matcher.SubMatchText(match, kTitleGroup)),
+                          ReadableText(matcher.SubMatchText(match, kLinkGroup))};
+        if (links.insert(result.link).second) {
+            results.push_back(std::move(result));
+        }
     }
     return results;
 }
@@ -64,12 +77,12 @@ std::optional<bool> IsBlacklisted(WindowControls& window, const std::string& tit
 
 // The row shows its number and title first; its link cell is filled once the link is resolved. An
 // unresolvable redirect link stays in the cell, so the row still leads to its result.
-void AppendResultRow(WindowControls& window, const ResultText& result) {
+void AppendResultRow(WindowControls& window, search::ServiceSession& session, const ResultText& result) {
     const int row = window.AppendRow(NumberText(std::int64_t{window.RowCount()} + 1));
     window.SetCell(row, ResultColumn::Title, result.title);
     std::string link = result.link;
     if (IsRedirectLink(link)) {
-        std::string target = ResolveLink(link);
+        std::string target = ResolveLink(link, session);
         if (!target.empty()) {
             link = std::move(target);
         }
@@ -79,28 +92,37 @@ void AppendResultRow(WindowControls& window, const ResultText& result) {
 
 }  // namespace
 
-PageOutcome HarvestPage(WindowControls& window, std::int64_t page, const std::string& query,
-                        const std::vector<std::string>& keywords, const std::string& filter) {
+PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session, std::int64_t page,
+                        const std::string& query, const std::vector<std::string>& keywords,
+                        const std::string& filter) {
     if (window.WindowClosed()) {
         return PageOutcome::WindowClosed;
     }
     regex::RegexMatcher matcher;
+    const web::ProcessPendingEvents processEvents = [&window] { window.ProcessPendingEvents(); };
+    search::VisitHomePageIfDue(session, processEvents);
+    // The requests let the window process events; it may have been closed meanwhile.
+    if (window.WindowClosed()) {
+        return PageOutcome::WindowClosed;
+    }
     web::WebRequestOutputs outputs;
-    const std::string text = web::WebRequest(PageUrl(page, query, filter), {}, &outputs,
-                                             [&window] { window.ProcessPendingEvents(); });
-    // The request let the window process events; it may have been closed meanwhile.
+    const std::string text =
+        search::RequestFromService(PageUrl(page, query, filter), session, outputs, processEvents);
     if (window.WindowClosed()) {
         return PageOutcome::WindowClosed;
     }
     const PageAnswer answer = ClassifyPageAnswer(text, outputs);
     if (answer == PageAnswer::Verification) {
+        // The next page request starts again at the home page, for the cookies it sets now.
+        session.VerificationMet();
         window.SetStatusText(VerificationPageText(page, window.RowCount()));
         return PageOutcome::VerificationAsked;
     }
 
     matcher.ExecutePattern(kExtractionPattern, text);
-    RunResultCount += matcher.MatchCount();
-    for (const ResultText& result : DecodedResults(matcher)) {
+    const std::vector<ResultText> results = DistinctResults(matcher);
+    RunResultCount += static_cast<int>(results.size());
+    for (const ResultText& result : results) {
         if (!ProcessEventsAndGoOn(window)) {
             return PageOutcome::WindowClosed;
         }
@@ -109,7 +131,7 @@ PageOutcome HarvestPage(WindowControls& window, std::int64_t page, const std::st
             return PageOutcome::WindowClosed;
         }
         if (!*dropped) {
-            AppendResultRow(window, result);
+            AppendResultRow(window, session, result);
         }
     }
 

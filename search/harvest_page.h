@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "search/service_session.h"
 #include "search/window_controls.h"
 
 // Finds each result's title (group 1) and link (group 2) in the page. A title or link that holds a
@@ -21,8 +22,12 @@ enum class PageOutcome {
 };
 
 // Harvests page `page` (1 is the first) of `query` with the time `filter`, dropping titles that
-// contain one of `keywords`. Titles and links are decoded from the page's character references and
-// script escapes before anything uses them. Adds the page's match count to RunResultCount and writes the
-// status text, and lets the window process events before each result and each blacklist test.
-PageOutcome HarvestPage(WindowControls& window, std::int64_t page, const std::string& query,
-                        const std::vector<std::string>& keywords, const std::string& filter);
+// contain one of `keywords`. The home page is visited first when `session` asks for it; every
+// request carries the request profile and the session's cookies. Titles and links are decoded from
+// the page's character references and script escapes, and cleaned of control characters, before
+// anything uses them; a result whose link an earlier result of the page already had is left out.
+// Adds the page's number of distinct results to RunResultCount and writes the status text, and lets
+// the window process events before each result and each blacklist test.
+PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session, std::int64_t page,
+                        const std::string& query, const std::vector<std::string>& keywords,
+                        const std::string& filter);

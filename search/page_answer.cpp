@@ -1,6 +1,8 @@
-// Classifies a page answer by the engine's status text, the redirect it reported and the page title.
+// Classifies a page answer by the engine's status text, the addresses the request went to, the
+// redirect it reported and the page title.
 #include "search/page_answer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/codepage.h"
@@ -27,8 +29,38 @@ std::string_view Title(std::string_view page) {
                       text::kAsciiWhitespace);
 }
 
-bool NamesCaptchaHost(std::string_view text) {
-    return text::FindIgnoringCase(text, kCaptchaHost) != std::string_view::npos;
+// The host of an absolute http or https address, without user information and port; empty for
+// anything else (a relative address has no host of its own).
+std::string_view HostOf(std::string_view url) {
+    std::size_t start = 0;
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (text::StartsWithIgnoringCase(url, scheme)) {
+            start = scheme.size();
+        }
+    }
+    if (start == 0) {
+        return {};
+    }
+    std::string_view authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        authority.remove_prefix(at + 1);
+    }
+    std::string_view host = authority.substr(0, authority.find(':'));
+    if (host.ends_with('.')) {
+        host.remove_suffix(1);
+    }
+    return host;
+}
+
+bool IsCaptchaAddress(std::string_view url) {
+    return text::EqualsIgnoringCase(HostOf(url), kCaptchaHost);
+}
+
+// Every address the request went to, and the redirect it did not follow, if any.
+bool PassedTheCaptchaSite(const web::WebRequestOutputs& outputs) {
+    return IsCaptchaAddress(outputs.RedirectLocation) ||
+           std::any_of(outputs.VisitedUrls.begin(), outputs.VisitedUrls.end(),
+                       [](const std::string& url) { return IsCaptchaAddress(url); });
 }
 
 // The status text starts with the HTTP status of the last answer, or is one of the engine's own
@@ -42,7 +74,7 @@ bool IsSuccessStatus(std::string_view statusText) {
 
 PageAnswer ClassifyPageAnswer(std::string_view pageText, const web::WebRequestOutputs& outputs) {
     static const std::string kVerificationTitle = platform::codepage::Utf8ToText("百度安全验证");
-    if (Title(pageText) == kVerificationTitle || NamesCaptchaHost(outputs.RedirectLocation)) {
+    if (Title(pageText) == kVerificationTitle || PassedTheCaptchaSite(outputs)) {
         return PageAnswer::Verification;
     }
     return IsSuccessStatus(outputs.StatusText) ? PageAnswer::Page : PageAnswer::Failed;

@@ -9,7 +9,7 @@
 enum class PageAnswer {
     Page,          // a 2xx answer: its text is read for results
     Failed,        // no answer, or an error status: the engine's message says which
-    Verification,  // a redirect to the captcha site, or a page titled "百度安全验证"
+    Verification,  // the captcha site at any hop of the redirects, or a page titled "百度安全验证"
 };
 
 // `pageText` is the program text WebRequest returned, `outputs` what it reported.

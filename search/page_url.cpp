@@ -20,7 +20,7 @@ std::string QueryValue(std::string_view text) {
 }
 
 std::string PageUrl(std::int64_t page, std::string_view query, std::string_view filter) {
-    std::string url = "http://" + std::string(kSearchHost) + "/s?wd=" + QueryValue(query) +
+    std::string url = "https://" + std::string(kSearchHost) + "/s?wd=" + QueryValue(query) +
                       "&pn=" + NumberText((page - 1) * 10);
     if (!filter.empty()) {
         url += "&gpc=" + QueryValue(filter);

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// "http://www.baidu.com/s?wd=" query "&pn=" (page - 1) * 10, then "&gpc=" filter when there is one.
+// "https://www.baidu.com/s?wd=" query "&pn=" (page - 1) * 10, then "&gpc=" filter when there is one.
+// Over https, as the service answers plain requests with a redirect or its robot check.
 // Query and filter go in as query values: UTF-8, percent-encoded, so "C#", "C++", "AT&T" or "100%"
 // reach the service as typed.
 std::string PageUrl(std::int64_t page, std::string_view query, std::string_view filter);

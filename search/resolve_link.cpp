@@ -1,5 +1,5 @@
 // ResolveLink over the request object: redirects off, certificate errors ignored, short timeouts,
-// the four headers of the system's own request object, and the target taken from the answer.
+// the request profile and the session's cookies, and the target taken from the answer.
 #include "search/resolve_link.h"
 
 #include <optional>
@@ -7,6 +7,9 @@
 #include "platform/http_request.h"
 #include "platform/http_request_object.h"
 #include "regex/regex_matcher.h"
+#include "search/request_profile.h"
+#include "text/split.h"
+#include "web/cookies.h"
 
 namespace {
 
@@ -71,13 +74,20 @@ std::string ScriptedRedirectTarget(std::string_view body) {
     return {};
 }
 
-}  // namespace
-
-bool IsRedirectLink(std::string_view link) {
-    return link.starts_with(kRedirectPrefix);
+// The cookies the answer's Set-Cookie lines set, "name=value; name=value".
+std::string AnswerCookies(std::string_view headerLines) {
+    std::string cookies;
+    for (std::string_view line : text::SplitAtCrLf(headerLines)) {
+        std::string cookie;
+        if (web::CookieFromHeaderLine(line, cookie)) {
+            cookies += (cookies.empty() ? "" : "; ") + cookie;
+        }
+    }
+    return cookies;
 }
 
-std::string ResolveLink(std::string_view url) {
+// One request for the target of `url`.
+std::string AskForTarget(std::string_view url, search::ServiceSession& session) {
     RequestObject request;
     // An object that refuses the options it is known to take stands for one that could not be made.
     if (!request.SetOption(RequestObject::kOptionEnableRedirects, 0) ||
@@ -89,16 +99,16 @@ std::string ResolveLink(std::string_view url) {
     if (!request.Open("GET", url)) {
         return {};
     }
-    request.SetRequestHeader("User-Agent", "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)");
-    request.SetRequestHeader("Accept-Language", "zh-cn");
-    request.SetRequestHeader("Connection", "Keep-Alive");
-    request.SetRequestHeader(
-        "Accept",
-        "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
-        "application/x-silverlight, */*");
+    for (const search::ProfileHeader& header : search::kProfileHeaders) {
+        request.SetRequestHeader(header.Name, header.Value);
+    }
+    if (!session.Cookies().empty()) {
+        request.SetRequestHeader("Cookie", session.Cookies());
+    }
     if (!request.Send()) {
         return {};
     }
+    session.KeepCookies(AnswerCookies(request.GetAllResponseHeaders()));
     if (auto location = request.GetResponseHeader("Location")) {
         return *location;
     }
@@ -106,4 +116,31 @@ std::string ResolveLink(std::string_view url) {
         return ScriptedRedirectTarget(request.ResponseBody());
     }
     return {};
+}
+
+}  // namespace
+
+bool IsRedirectLink(std::string_view link) {
+    return link.starts_with(kRedirectPrefix);
+}
+
+bool IsServiceRedirectLink(std::string_view link) {
+    constexpr std::string_view kPlainScheme = "http://";
+    constexpr std::string_view kSecureScheme = "https://";
+    static_assert(kRedirectPrefix.starts_with(kPlainScheme));
+    return link.starts_with(kRedirectPrefix) ||
+           (link.starts_with(kSecureScheme) &&
+            link.substr(kSecureScheme.size()).starts_with(kRedirectPrefix.substr(kPlainScheme.size())));
+}
+
+// A redirect link may answer with another one, the same link over https for instance.
+std::string ResolveLink(std::string_view url, search::ServiceSession& session) {
+    std::string target = AskForTarget(url, session);
+    for (int followed = 0; IsServiceRedirectLink(target); ++followed) {
+        if (followed == kMostFollowedRedirectLinks) {
+            return {};
+        }
+        target = AskForTarget(target, session);
+    }
+    return target;
 }

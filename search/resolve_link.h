@@ -1,17 +1,28 @@
-// Turns one of the search service's redirect links into the address it points to, with one request
-// that does not follow the redirect.
+// Turns one of the search service's redirect links into the address it points to, with requests
+// that do not follow the redirect. They carry the request profile and the session's cookies, and
+// the cookies their answers set go back into the session.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "search/service_session.h"
+
 // "http://www.baidu.com/link?url=": a result link that begins with these 30 characters is resolved.
 inline constexpr std::string_view kRedirectPrefix = "http://www.baidu.com/link?url=";
+
+// The most redirect links a resolution follows after the first one.
+inline constexpr int kMostFollowedRedirectLinks = 3;
 
 // True when the link's first 30 bytes are kRedirectPrefix.
 bool IsRedirectLink(std::string_view link);
 
+// A redirect link of the service over http or https, as a redirect link's answer may name one.
+bool IsServiceRedirectLink(std::string_view link);
+
 // The Location header of the answer, whatever its status; for a 200 answer without one, the target of
-// a script (location.replace("...")) or meta refresh redirect in its body. Empty when the request
-// fails or the answer names no target; "Error!" when no request object can be made.
-std::string ResolveLink(std::string_view url);
+// a script (location.replace("...")) or meta refresh redirect in its body. A target that is again a
+// redirect link of the service is resolved in turn, up to kMostFollowedRedirectLinks of them. Empty
+// when a request fails, an answer names no target or the last one followed is still a redirect link;
+// "Error!" when no request object can be made.
+std::string ResolveLink(std::string_view url, search::ServiceSession& session);

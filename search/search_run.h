@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "search/service_session.h"
 #include "search/window_controls.h"
 
 // Matches found since the last press that passed the input check, dropped ones included.
@@ -13,6 +14,8 @@ extern int RunResultCount;
 // True while an automatic run is going on and has not been told to stop; every press sees it.
 extern bool AutoRunActive;
 
-// Runs the search for one press of 按钮EX1. `programFolder` holds config.ini. Presses made while a
-// search is running call this again, nested, from within the window's event processing.
-void SearchRun(WindowControls& window, const std::filesystem::path& programFolder);
+// Runs the search for one press of 按钮EX1. `programFolder` holds config.ini; `session` is what the
+// searches keep between requests to the service, the pause of an automatic run included. Presses
+// made while a search is running call this again, nested, from within the window's event processing.
+void SearchRun(WindowControls& window, const std::filesystem::path& programFolder,
+               search::ServiceSession& session);

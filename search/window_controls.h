@@ -64,6 +64,9 @@ public:
 
     // Lets the window handle pending events; handlers may run nested, the search button's included.
     virtual void ProcessPendingEvents() = 0;
+    // Lets the window handle events as they come for `milliseconds`, without using the processor
+    // while none comes; handlers may run nested as above.
+    virtual void WaitProcessingEvents(int milliseconds) = 0;
 
     // True once the user has closed the window: a search still running stops at its next
     // event-processing point, without a further request, row or page.

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/http_connect_to.h"
 #include "search/search_run.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/program_text.h"
+#include "web/cookies.h"
 
 using testsupport::FakeResult;
 using testsupport::FakeSearchService;
@@ -23,7 +26,7 @@ protected:
     void SetUp() override { RunResultCount = 0; }
 
     PageOutcome Harvest(std::int64_t page = 1, std::vector<std::string> keywords = {}) {
-        return HarvestPage(window_, page, "kw", keywords, "");
+        return HarvestPage(window_, session_, page, "kw", keywords, "");
     }
 
     // Ten results on page 1, with titles given in UTF-8 and the default redirect links.
@@ -39,6 +42,7 @@ protected:
 
     FakeSearchService service_;
     FakeWindow window_;
+    search::ServiceSession session_;
 };
 
 TEST_F(HarvestPageTest, KeptResultsBecomeNumberedRowsWithResolvedLinks) {
@@ -69,15 +73,18 @@ TEST_F(HarvestPageTest, DroppedResultsCountAsResultsButAddNoRows) {
 
 TEST_F(HarvestPageTest, TheBlacklistRulesDecideWhichTitlesStay) {
     const std::vector<std::string> titles = {"abc", "ABC", "", "啊啊", "line\r\nbreak", "plain"};
+    // A line break in a title is shown, and tested, as a space: a keyword that holds a line break
+    // finds no title.
     struct Case {
         std::vector<std::string> keywords;  // UTF-8
-        std::vector<std::string> kept;      // titles, UTF-8
+        std::vector<std::string> kept;      // titles as shown, UTF-8
     } cases[] = {
-        {{}, {"abc", "ABC", "", "啊啊", "line\r\nbreak", "plain"}},
-        {{"abc"}, {"ABC", "", "啊啊", "line\r\nbreak", "plain"}},
+        {{}, {"abc", "ABC", "", "啊啊", "line  break", "plain"}},
+        {{"abc"}, {"ABC", "", "啊啊", "line  break", "plain"}},
         {{"", "abc"}, {""}},  // the empty keyword drops every non-empty title
-        {{"\xA1\xB0"}, {"abc", "ABC", "", "啊啊", "line\r\nbreak", "plain"}},  // across two characters
-        {{"line\r\nbreak"}, {"abc", "ABC", "", "啊啊", "plain"}},
+        {{"\xA1\xB0"}, {"abc", "ABC", "", "啊啊", "line  break", "plain"}},  // across two characters
+        {{"line\r\nbreak"}, {"abc", "ABC", "", "啊啊", "line  break", "plain"}},
+        {{"line  break"}, {"abc", "ABC", "", "啊啊", "plain"}},
     };
     for (const auto& c : cases) {
         ServeTitles(titles);
@@ -86,7 +93,7 @@ TEST_F(HarvestPageTest, TheBlacklistRulesDecideWhichTitlesStay) {
         for (const std::string& keyword : c.keywords) {
             keywords.push_back(keyword == "\xA1\xB0" ? keyword : Gb(keyword));
         }
-        HarvestPage(window, 1, "kw", keywords, "");
+        HarvestPage(window, session_, 1, "kw", keywords, "");
         std::vector<std::string> kept;
         for (const auto& row : window.Rows()) {
             kept.push_back(testsupport::Utf8(row[1]));
@@ -147,7 +154,7 @@ TEST_F(HarvestPageTest, EveryPageShapeGivesReadableTitlesAndWorkingLinks) {
         const int linkRequestsBefore = service_.LinkRequestCount();
         FakeWindow window;
         RunResultCount = 0;
-        HarvestPage(window, 1, "kw", {Gb("垃圾")}, "");
+        HarvestPage(window, session_, 1, "kw", {Gb("垃圾")}, "");
         EXPECT_EQ(RunResultCount, 4);
         ASSERT_EQ(window.RowCount(), 3);
         EXPECT_EQ(window.Cell(0, ResultColumn::Title), Gb("31省区市新增确诊病例"));
@@ -158,6 +165,63 @@ TEST_F(HarvestPageTest, EveryPageShapeGivesReadableTitlesAndWorkingLinks) {
         EXPECT_EQ(window.Cell(2, ResultColumn::Link), "https://example.org/s?a=1&b=2/c");
         EXPECT_EQ(service_.LinkRequestCount() - linkRequestsBefore, 2);
     }
+}
+
+// Newer pages write every result twice in their page data, with the service's word and highlight
+// marks in the titles and the real addresses as links.
+TEST_F(HarvestPageTest, ANewerPageGivesEachResultOnceWithACleanTitleAndItsRealLink) {
+    const std::vector<FakeResult> results = {
+        {"31省区市 新增确诊病例", "https://news.example.org/a/2026?x=1&y=2"},
+        {"广告 含垃圾的标题", "https://spam.example/"},
+        {"AT&T 财报 发布 😀", "https://www.example.com/at%26t/"},
+        {"结果", "https://example.org/"},
+    };
+    const std::string page =
+        FakeSearchService::ResultPage(results, FakeSearchService::PageShape::EmbeddedData);
+    for (std::string_view held : {"\\u0002\\u5e7f\\u544a\\u0003 \\u542b\\u0001\\u5783\\u0001\\u573e",
+                                  "\"url\":\"https:\\/\\/news.example.org\\/a\\/2026?x=1&y=2\"",
+                                  "mu=\"https://news.example.org/a/2026?x=1&amp;y=2\"",
+                                  "<a href=\"http://www.baidu.com/link?url=e1\""}) {
+        EXPECT_NE(page.find(held), std::string::npos) << held;
+    }
+    service_.SetPageShape(FakeSearchService::PageShape::EmbeddedData);
+    service_.SetResults([results](int) { return results; });
+
+    EXPECT_EQ(Harvest(1, {Gb("垃圾")}), PageOutcome::Harvested);
+    EXPECT_EQ(RunResultCount, 4);
+    ASSERT_EQ(window_.RowCount(), 3);
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), Gb("31省区市 新增确诊病例"));
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Link), "https://news.example.org/a/2026?x=1&y=2");
+    EXPECT_EQ(window_.Cell(1, ResultColumn::Title), Gb("AT&T 财报 发布 😀"));
+    EXPECT_EQ(window_.Cell(1, ResultColumn::Link), "https://www.example.com/at%26t/");
+    EXPECT_EQ(window_.Cell(2, ResultColumn::Number), "3");
+    EXPECT_EQ(window_.Cell(2, ResultColumn::Title), Gb("结果"));
+    EXPECT_EQ(service_.LinkRequestCount(), 0);
+    EXPECT_EQ(window_.StatusText(), Gb("本次获取到4个结果，以上共计3个结果!"));
+}
+
+TEST_F(HarvestPageTest, AResultWhoseLinkCameBeforeOnThePageIsLeftOutAndNotCounted) {
+    service_.SetResults([](int) {
+        return std::vector<FakeResult>{
+            {"first", FakeSearchService::RedirectLink("a")},
+            {"second", FakeSearchService::RedirectLink("b")},
+            {"first again, other words", FakeSearchService::RedirectLink("a")},
+            {"垃圾 dropped", FakeSearchService::RedirectLink("c")},
+            {"垃圾 dropped again", FakeSearchService::RedirectLink("c")},
+            {"same link written another way", "http:\\/\\/www.baidu.com\\/link?url=b"},
+        };
+    });
+    Harvest(1, {Gb("垃圾")});
+    EXPECT_EQ(RunResultCount, 3);  // the dropped result counts, once
+    ASSERT_EQ(window_.RowCount(), 2);
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), "first");
+    EXPECT_EQ(window_.Cell(1, ResultColumn::Title), "second");
+    EXPECT_EQ(service_.LinkRequestCount(), 2);
+    EXPECT_EQ(window_.StatusText(), Gb("本次获取到3个结果，以上共计2个结果!"));
+    // The next page is a page of its own: its results are listed even where their links repeat.
+    Harvest(2, {Gb("垃圾")});
+    EXPECT_EQ(RunResultCount, 6);
+    EXPECT_EQ(window_.RowCount(), 4);
 }
 
 TEST_F(HarvestPageTest, QuotesWrittenAsReferencesInsideEscapesMakeAReadableTitle) {
@@ -226,12 +290,14 @@ TEST_F(HarvestPageTest, ALinkShortOfTheWholeRedirectPrefixMakesNoRequestAtAll) {
     for (std::size_t i = 0; i < links.size(); ++i) {
         EXPECT_EQ(window_.Cell(static_cast<int>(i), ResultColumn::Link), links[i]);
     }
+    // Every request the service got, over either scheme: the home visit and the page, nothing more.
     std::vector<std::string> targets;
     for (const auto& request : service_.Requests()) {
         targets.push_back(request.target);
     }
-    ASSERT_EQ(targets.size(), 1u) << targets.back();
-    EXPECT_TRUE(targets[0].starts_with("/s?"));
+    ASSERT_EQ(targets.size(), 2u) << targets.back();
+    EXPECT_EQ(targets[0], "/");
+    EXPECT_TRUE(targets[1].starts_with("/s?"));
 }
 
 TEST_F(HarvestPageTest, ARedirectLinkResolvesByLocationScriptOrMetaRefreshAndIsKeptWhenItCannot) {
@@ -283,7 +349,7 @@ TEST_F(HarvestPageTest, ARedirectLinkResolvesByLocationScriptOrMetaRefreshAndIsK
     }
 }
 
-TEST_F(HarvestPageTest, TheResolveRequestCarriesItsFourHeadersAndDoesNotFollow) {
+TEST_F(HarvestPageTest, TheResolveRequestCarriesTheProfileAndTheCookiesAndDoesNotFollow) {
     ServeTitles({"one"});
     Harvest();
     std::vector<testsupport::RecordedRequest> links;
@@ -294,15 +360,95 @@ TEST_F(HarvestPageTest, TheResolveRequestCarriesItsFourHeadersAndDoesNotFollow) 
     }
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].method, "GET");
-    EXPECT_EQ(links[0].Header("User-Agent"), "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)");
-    EXPECT_EQ(links[0].Header("Accept-Language"), "zh-cn");
-    EXPECT_EQ(links[0].Header("Connection"), "Keep-Alive");
-    EXPECT_EQ(links[0].Header("Accept"),
-              "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
-              "application/x-silverlight, */*");
+    EXPECT_EQ(
+        std::vector<std::string>(links[0].headerLines.begin() + 1, links[0].headerLines.end()),
+        (std::vector<std::string>{
+            "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+            "Chrome/143.0.0.0 Safari/537.36",
+            "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
+            "Accept-Language: zh-CN,zh;q=0.9",
+            "Referer: https://www.baidu.com/",
+            "Cookie: " + web::MergeCookieText(FakeSearchService::HomeCookies(), "BDSVRTM=1"),
+        }));
     // The 302 target was not fetched.
     for (const auto& request : service_.Requests()) {
         EXPECT_EQ(request.target.find("target.example"), std::string::npos);
+    }
+}
+
+// What the service sees: a browser that visits the home page first, over https, and sends back the
+// cookies it was given with every later request.
+TEST_F(HarvestPageTest, TheHomeVisitComesFirstAndItsCookiesGoWithEveryLaterRequest) {
+    ServeTitles({"one", "two"});
+    Harvest(1);
+    Harvest(2);
+    const std::vector<std::string> profile = {
+        "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+        "Chrome/143.0.0.0 Safari/537.36",
+        "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
+        "Accept-Language: zh-CN,zh;q=0.9",
+        "Referer: https://www.baidu.com/",
+    };
+    // The web engine adds the defaults the profile does not name.
+    std::vector<std::string> pageLines = profile;
+    pageLines.insert(pageLines.end(), {"Accept-Encoding: gbk, GB2312", "Cache-Control: no-cache"});
+    const std::string home = FakeSearchService::HomeCookies();
+    const std::string afterPage1 = web::MergeCookieText(home, "BDSVRTM=1");
+    const std::string afterPage2 = web::MergeCookieText(afterPage1, "BDSVRTM=2");
+    struct Expected {
+        std::string scheme;
+        std::string target;
+        std::string cookies;  // empty: no Cookie line
+        const std::vector<std::string>& lines;
+    } expected[] = {
+        {"https", "/", "", pageLines},
+        {"https", "/s?wd=kw&pn=0", home, pageLines},
+        {"http", "/link?url=r1", afterPage1, profile},
+        {"http", "/link?url=r2", afterPage1, profile},
+        {"https", "/s?wd=kw&pn=10", afterPage1, pageLines},
+        {"http", "/link?url=r1", afterPage2, profile},
+        {"http", "/link?url=r2", afterPage2, profile},
+    };
+    const std::vector<testsupport::ServiceRequest> requests = service_.ServiceRequests();
+    ASSERT_EQ(requests.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const testsupport::RecordedRequest& request = requests[i].request;
+        EXPECT_EQ(requests[i].scheme, expected[i].scheme);
+        EXPECT_EQ(request.target, expected[i].target);
+        ASSERT_FALSE(request.headerLines.empty());
+        EXPECT_EQ(request.headerLines[0], "Host: www.baidu.com");
+        std::vector<std::string> lines = expected[i].lines;
+        if (!expected[i].cookies.empty()) {
+            lines.push_back("Cookie: " + expected[i].cookies);
+        }
+        EXPECT_EQ(std::vector<std::string>(request.headerLines.begin() + 1, request.headerLines.end()),
+                  lines);
+    }
+    EXPECT_EQ(session_.Cookies(), afterPage2);
+}
+
+TEST_F(HarvestPageTest, AHomeVisitThatGotNoAnswerIsMadeAgainBeforeTheNextPage) {
+    ServeTitles({});
+    service_.FailHomeVisits(1);
+    for (int page = 1; page <= 3; ++page) {
+        Harvest(page);
+    }
+    struct Expected {
+        std::string target;
+        std::string cookies;
+    } expected[] = {
+        {"/", ""},
+        {"/s?wd=kw&pn=0", ""},
+        {"/", "BDSVRTM=1"},
+        {"/s?wd=kw&pn=10", web::MergeCookieText("BDSVRTM=1", FakeSearchService::HomeCookies())},
+        {"/s?wd=kw&pn=20", web::MergeCookieText(FakeSearchService::HomeCookies(), "BDSVRTM=2")},
+    };
+    const auto requests = service_.Requests();
+    ASSERT_EQ(requests.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(requests[i].target, expected[i].target) << i;
+        EXPECT_EQ(requests[i].Header("Cookie"), expected[i].cookies) << i;
     }
 }
 
@@ -326,32 +472,81 @@ TEST(HarvestPageFailure, TheServersReasonPhraseNeverReachesTheStatusBar) {
         reply.reason = "服务器维护中，请访问 http://evil.test/update.exe 下载新版客户端";
         reply.body = "busy";
         return reply;
-    });
+    }, testsupport::LoopbackServer::Tls::On);
     const platform::http::testing::ScopedConnectTo route(
-        {"www.baidu.com:80:127.0.0.1:" + std::to_string(server.Port())});
+        {"www.baidu.com:443:127.0.0.1:" + std::to_string(server.Port())});
     RunResultCount = 0;
     FakeWindow window;
     window.AppendRow("1");
-    EXPECT_EQ(HarvestPage(window, 1, "kw", {}, ""), PageOutcome::RequestFailed);
+    search::ServiceSession session;
+    EXPECT_EQ(HarvestPage(window, session, 1, "kw", {}, ""), PageOutcome::RequestFailed);
     EXPECT_EQ(window.StatusText(), Gb("第1页获取失败（503），以上共计1个结果!"));
 }
 
 TEST_F(HarvestPageTest, TheVerificationPageHasItsOwnStatusText) {
-    for (auto kind : {FakeSearchService::PageKind::VerificationRedirect,
-                      FakeSearchService::PageKind::VerificationTitle}) {
+    for (auto kind :
+         {FakeSearchService::PageKind::VerificationRedirect, FakeSearchService::PageKind::VerificationTitle,
+          FakeSearchService::PageKind::CaptchaRedirect}) {
         FakeWindow window;
         window.AppendRow("1");
         service_.SetPageKind(3, kind);
-        EXPECT_EQ(HarvestPage(window, 3, "kw", {}, ""), PageOutcome::VerificationAsked);
+        EXPECT_EQ(HarvestPage(window, session_, 3, "kw", {}, ""), PageOutcome::VerificationAsked);
         EXPECT_EQ(window.RowCount(), 1);
         EXPECT_EQ(window.StatusText(),
                   Gb("第3页被百度要求安全验证，已停止获取，请稍后再试，以上共计1个结果!"));
     }
 }
 
+// The robot check in every form it takes: a redirect chain that passes the captcha site at any hop,
+// whatever the page it lands on, or the page titled 百度安全验证. An address that merely names the
+// captcha site is no check. After a check the next page visits the home page again first.
+TEST_F(HarvestPageTest, EveryFormOfTheRobotCheckIsRecognised) {
+    using Kind = FakeSearchService::PageKind;
+    struct Case {
+        std::string name;
+        std::optional<Kind> kind;
+        std::string redirect;
+        PageOutcome outcome;
+    } cases[] = {
+        {"captcha chain landing on a login page", Kind::CaptchaRedirect, "", PageOutcome::VerificationAsked},
+        {"older captcha page over http", Kind::VerificationRedirect, "", PageOutcome::VerificationAsked},
+        {"verification page", Kind::VerificationTitle, "", PageOutcome::VerificationAsked},
+        {"passing the captcha site to an ordinary page", std::nullopt,
+         "https://wappass.baidu.com/hop?to=https%3A%2F%2Fwww.baidu.com%2Flanding",
+         PageOutcome::VerificationAsked},
+        {"an address that names the captcha site", std::nullopt,
+         "https://www.baidu.com/landing?from=https%3A%2F%2Fwappass.baidu.com%2F&wappass.baidu.com",
+         PageOutcome::Harvested},
+        {"a plain page", Kind::Results, "", PageOutcome::Harvested},
+    };
+    bool checked = true;  // the first page visits the home page anyway
+    int page = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++page;
+        if (c.kind) {
+            service_.SetPageKind(page, *c.kind);
+        } else {
+            service_.SetPageRedirect(page, c.redirect);
+        }
+        const std::size_t before = service_.Requests().size();
+        FakeWindow window;
+        EXPECT_EQ(HarvestPage(window, session_, page, "kw", {}, ""), c.outcome);
+        const auto requests = service_.Requests();
+        ASSERT_GT(requests.size(), before);
+        EXPECT_EQ(requests[before].target == "/", checked);
+        checked = c.outcome == PageOutcome::VerificationAsked;
+        if (checked) {
+            EXPECT_EQ(window.StatusText(),
+                      Gb("第" + std::to_string(page) +
+                         "页被百度要求安全验证，已停止获取，请稍后再试，以上共计0个结果!"));
+        }
+    }
+}
+
 TEST_F(HarvestPageTest, QueryAndFilterReachTheServiceAsTyped) {
     const std::string query = Gb("C# & AT&T 100% C++ 中文 site:tieba.baidu.com");
-    HarvestPage(window_, 2, query, {}, "stf=1569913600,1570000000|stftype=1");
+    HarvestPage(window_, session_, 2, query, {}, "stf=1569913600,1570000000|stftype=1");
     auto searches = service_.Searches();
     ASSERT_EQ(searches.size(), 1u);
     EXPECT_EQ(searches[0].wd, "C# & AT&T 100% C++ 中文 site:tieba.baidu.com");
@@ -413,7 +608,7 @@ TEST_F(HarvestPageTest, AClosedWindowStopsThePageAtItsNextEventPoint) {
     EXPECT_TRUE(window_.StatusTexts().empty());
     // A closed window makes no further request.
     const std::size_t requests = service_.Requests().size();
-    EXPECT_EQ(HarvestPage(window_, 2, "kw", {}, ""), PageOutcome::WindowClosed);
+    EXPECT_EQ(HarvestPage(window_, session_, 2, "kw", {}, ""), PageOutcome::WindowClosed);
     EXPECT_EQ(service_.Requests().size(), requests);
 }
 

@@ -291,6 +291,31 @@ TEST(HttpRequest, FollowsExactlyTenRedirects) {
     EXPECT_FALSE(eleven.request->ReceiveResponse());
 }
 
+TEST(HttpRequest, RecordsTheUrlOfEveryHop) {
+    LoopbackServer server([](const RecordedRequest& request) {
+        int n = std::stoi(request.target.substr(1, request.target.find('?') - 1));
+        return n < 2 ? Page("", {{"Location", "/" + std::to_string(n + 1) + "?from=" + std::to_string(n)}},
+                            302, "Found")
+                     : Page("landed");
+    });
+    struct Case {
+        bool follow;
+        std::vector<std::string> urls;
+    } cases[] = {
+        {true, {server.BaseUrl() + "/0", server.BaseUrl() + "/1?from=0", server.BaseUrl() + "/2?from=1"}},
+        {false, {server.BaseUrl() + "/0"}},
+    };
+    for (const Case& c : cases) {
+        Handles handles(server.BaseUrl() + "/0");
+        EXPECT_TRUE(handles.request->RequestedUrls().empty());
+        if (!c.follow) {
+            handles.request->SetOption(http::kOptionDisableFeature, http::kDisableRedirects);
+        }
+        ASSERT_TRUE(handles.request->Send());
+        EXPECT_EQ(handles.request->RequestedUrls(), c.urls) << c.follow;
+    }
+}
+
 TEST(HttpRequest, RedirectsCanBeSwitchedOff) {
     LoopbackServer server([](const RecordedRequest&) {
         return Page("moved", {{"Location", "/x"}}, 302, "Found");

@@ -38,3 +38,36 @@ TEST(PageAnswer, ClassifiesByStatusRedirectAndTitle) {
         EXPECT_EQ(ClassifyPageAnswer(c.text, outputs), c.answer) << c.statusText << " " << c.redirectLocation;
     }
 }
+
+// The captcha site is recognised by the host of any address the request went to, whatever the
+// scheme, port, path or letter case; an address that only names it elsewhere is not the site.
+TEST(PageAnswer, AHopThroughTheCaptchaSiteIsAVerification) {
+    struct Case {
+        std::vector<std::string> visited;
+        std::string redirectLocation;
+        PageAnswer answer;
+    } cases[] = {
+        {{"https://www.baidu.com/s?wd=kw", "https://wappass.baidu.com/static/captcha/tuxing_v2.html?ak=1",
+          "https://www.baidu.com/landing"},
+         "",
+         PageAnswer::Verification},
+        {{"https://www.baidu.com/s?wd=kw", "http://WAPPASS.Baidu.com:80/"}, "", PageAnswer::Verification},
+        {{"https://www.baidu.com/s?wd=kw", "https://user@wappass.baidu.com./x"},
+         "",
+         PageAnswer::Verification},
+        {{"https://www.baidu.com/s?wd=kw"}, "https://wappass.baidu.com", PageAnswer::Verification},
+        {{"https://www.baidu.com/s?wd=kw&from=wappass.baidu.com"}, "", PageAnswer::Page},
+        {{"https://www.baidu.com/landing?u=https://wappass.baidu.com/"}, "", PageAnswer::Page},
+        {{"https://wappass.baidu.com.example.org/"}, "", PageAnswer::Page},
+        {{"https://notwappass.baidu.com/"}, "", PageAnswer::Page},
+        {{"https://www.baidu.com/s"}, "/static/captcha/wappass.baidu.com", PageAnswer::Page},
+    };
+    for (const auto& c : cases) {
+        web::WebRequestOutputs outputs;
+        outputs.StatusText = "200 OK";
+        outputs.VisitedUrls = c.visited;
+        outputs.RedirectLocation = c.redirectLocation;
+        EXPECT_EQ(ClassifyPageAnswer("<html>results</html>", outputs), c.answer)
+            << c.visited.back() << " " << c.redirectLocation;
+    }
+}

@@ -96,17 +96,17 @@ TEST(PageUrl, PnCountsTenResultsAPageAndTheFilterComesOnlyWhenSet) {
         std::string filter;
         std::string url;
     } cases[] = {
-        {1, "", "http://www.baidu.com/s?wd=kw&pn=0"},
-        {2, "", "http://www.baidu.com/s?wd=kw&pn=10"},
-        {3, "", "http://www.baidu.com/s?wd=kw&pn=20"},
-        {0, "", "http://www.baidu.com/s?wd=kw&pn=-10"},
+        {1, "", "https://www.baidu.com/s?wd=kw&pn=0"},
+        {2, "", "https://www.baidu.com/s?wd=kw&pn=10"},
+        {3, "", "https://www.baidu.com/s?wd=kw&pn=20"},
+        {0, "", "https://www.baidu.com/s?wd=kw&pn=-10"},
         {1, "stf=1569913600,1570000000|stftype=1",
-         "http://www.baidu.com/s?wd=kw&pn=0&gpc=stf%3D1569913600%2C1570000000%7Cstftype%3D1"},
+         "https://www.baidu.com/s?wd=kw&pn=0&gpc=stf%3D1569913600%2C1570000000%7Cstftype%3D1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PageUrl(c.page, "kw", c.filter), c.url) << c.page;
     }
-    EXPECT_EQ(PageUrl(1, "", ""), "http://www.baidu.com/s?wd=&pn=0");
+    EXPECT_EQ(PageUrl(1, "", ""), "https://www.baidu.com/s?wd=&pn=0");
 }
 
 TEST(PageUrl, TheQueryGoesAsAUtf8QueryValue) {

@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
@@ -34,7 +36,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    void Press() { SearchRun(window_, folder_); }
+    void Press() { SearchRun(window_, folder_, session_); }
     void ManualPage(const std::string& page) {
         window_.Choose(Control::单选框EX4);
         window_.SetText(Control::编辑框2, page);
@@ -58,6 +60,9 @@ protected:
             }
         });
     }
+    void WritePauseSetting(const std::string& value) const {
+        std::ofstream(folder_ / "config.ini", std::ios::binary) << "[system]\r\npause=" << value << "\r\n";
+    }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;
         for (const std::string& call : window_.Log()) {
@@ -70,6 +75,7 @@ protected:
 
     FakeSearchService service_;
     FakeWindow window_;
+    search::ServiceSession session_;
     fs::path folder_;
 };
 
@@ -313,6 +319,121 @@ TEST_F(SearchRunTest, ClosingTheWindowStopsTheRunAtItsNextEventPoint) {
     EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
     EXPECT_EQ(window_.RowCount(), 3);
     EXPECT_EQ(service_.LinkRequestCount(), 3);
+}
+
+// The run pauses between its pages, never before the first or after the last, in slices short
+// enough for a press or a close to end it at once.
+TEST_F(SearchRunTest, AnAutomaticRunPausesBetweenItsPages) {
+    struct Case {
+        std::optional<std::string> setting;
+        int shortest;
+        int longest;
+    } cases[] = {
+        {std::nullopt, 1000, 3000}, {"1-3", 1000, 3000},        {"0.25", 250, 250},
+        {"0.05-0.15", 50, 150},     {"unreadable", 1000, 3000}, {"0", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.value_or("(no key)"));
+        FakeSearchService service;
+        fs::remove(folder_ / "config.ini");
+        if (c.setting) {
+            WritePauseSetting(*c.setting);
+        }
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        window.Choose(Control::单选框EX5);
+        window.SetText(Control::编辑框5, "1");
+        window.SetText(Control::编辑框6, "4");
+        std::map<std::size_t, int> waited;
+        int before = 0;
+        window.OnEachWait([&](int now) {
+            waited[service.PagesAsked().size()] += now - before;
+            before = now;
+        });
+        SearchRun(window, folder_, session_);
+        EXPECT_EQ(service.PagesAsked(), (std::vector<int>{1, 2, 3, 4}));
+        for (int wait : window.Waits()) {
+            EXPECT_GT(wait, 0);
+            EXPECT_LE(wait, 100);
+        }
+        if (c.longest == 0) {
+            EXPECT_TRUE(waited.empty());
+            continue;
+        }
+        EXPECT_EQ(waited.size(), 3u);  // after pages 1, 2 and 3
+        for (std::size_t pages = 1; pages <= 3; ++pages) {
+            EXPECT_GE(waited[pages], c.shortest) << pages;
+            EXPECT_LE(waited[pages], c.longest) << pages;
+        }
+    }
+}
+
+TEST_F(SearchRunTest, AManualPageDoesNotPause) {
+    ManualPage("2");
+    Press();
+    Press();
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{2, 2}));
+    EXPECT_TRUE(window_.Waits().empty());
+}
+
+TEST_F(SearchRunTest, AStopPressOrAClosedWindowEndsThePauseAtOnce) {
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close" : "stop");
+        FakeSearchService service;
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        window.SetText(Control::编辑框5, "1");
+        window.SetText(Control::编辑框6, "5");
+        window.OnEachWait([&](int) {
+            if (close) {
+                window.Close();
+            } else if (window.Caption() == "Stop") {
+                SearchRun(window, folder_, session_);  // the press, handled during the wait
+            }
+        });
+        SearchRun(window, folder_, session_);
+        EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
+        EXPECT_EQ(window.Waits().size(), 1u);
+        if (!close) {
+            EXPECT_EQ(window.Caption(), "SO");
+            EXPECT_FALSE(AutoRunActive);
+        }
+    }
+}
+
+TEST_F(SearchRunTest, EveryRobotCheckEndsTheRunAndTheNextPressVisitsTheHomePageFirst) {
+    using Kind = FakeSearchService::PageKind;
+    for (Kind kind : {Kind::CaptchaRedirect, Kind::VerificationRedirect, Kind::VerificationTitle}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        FakeSearchService service;
+        search::ServiceSession session;
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        window.Choose(Control::单选框EX3);
+        window.SetText(Control::编辑框5, "1");
+        window.SetText(Control::编辑框6, "5");
+        service.SetPageKind(2, kind);
+        SearchRun(window, folder_, session);
+        EXPECT_EQ(service.PagesAsked(), (std::vector<int>{1, 2}));
+        EXPECT_EQ(window.Caption(), "SO");
+        EXPECT_FALSE(AutoRunActive);
+        EXPECT_EQ(window.StatusText(),
+                  Gb("第2页被百度要求安全验证，已停止获取，请稍后再试，以上共计10个结果!"));
+
+        service.SetPageKind(2, Kind::Results);
+        window.SetText(Control::编辑框5, "2");
+        window.SetText(Control::编辑框6, "2");
+        SearchRun(window, folder_, session);
+        std::vector<std::string> targets;
+        for (const auto& request : service.Requests()) {
+            if (request.target == "/" || request.target.starts_with("/s?")) {
+                targets.push_back(request.target);
+            }
+        }
+        EXPECT_EQ(targets,
+                  (std::vector<std::string>{"/", "/s?wd=kw&pn=0", "/s?wd=kw&pn=10", "/", "/s?wd=kw&pn=10"}));
+        EXPECT_EQ(window.RowCount(), 10);
+    }
 }
 
 }  // namespace

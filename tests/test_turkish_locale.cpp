@@ -138,7 +138,8 @@ TEST_F(TurkishLocale, TheEngineReportsALocationHeaderInCapitals) {
 
 TEST_F(TurkishLocale, TheLinkResolverReturnsALocationHeaderInCapitals) {
     LoopbackServer server([](const RecordedRequest&) { return Redirect("http://target.example/1"); });
-    EXPECT_EQ(ResolveLink(server.BaseUrl() + "/link?url=1"), "http://target.example/1");
+    search::ServiceSession session;
+    EXPECT_EQ(ResolveLink(server.BaseUrl() + "/link?url=1", session), "http://target.example/1");
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/loopback_server.h"
+#include "tests/support/peer_process.h"
 #include "tests/support/web_request_fixtures.h"
 
 namespace {
@@ -40,6 +41,35 @@ TEST(WebRequest, FollowsARedirectToTheFinalPage) {
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[2].target, "/final?x=1");
     EXPECT_EQ(AfterHost(requests[2]), kDefaultLines);
+    EXPECT_EQ(out.VisitedUrls,
+              (std::vector<std::string>{server.BaseUrl() + "/start", server.BaseUrl() + "/middle",
+                                        server.BaseUrl() + "/final?x=1"}));
+}
+
+TEST(WebRequest, ReportsTheAddressesItWentTo) {
+    LoopbackServer server([](const RecordedRequest& request) {
+        Reply reply = Page("", {{"Location", "/elsewhere"}});
+        reply.status = request.target == "/start" ? 302 : 200;
+        return reply;
+    });
+    struct Case {
+        std::string url;
+        bool noRedirect;
+        std::vector<std::string> visited;
+    } cases[] = {
+        {server.BaseUrl() + "/start", false, {server.BaseUrl() + "/start", server.BaseUrl() + "/elsewhere"}},
+        {server.BaseUrl() + "/start", true, {server.BaseUrl() + "/start"}},
+        // Nothing reached a server: the list stays as the caller left it.
+        {"http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/", false, {"left"}},
+    };
+    for (const Case& c : cases) {
+        WebRequestOptions options;
+        options.NoRedirect = c.noRedirect;
+        WebRequestOutputs out;
+        out.VisitedUrls = {"left"};
+        WebRequest(c.url, options, &out);
+        EXPECT_EQ(out.VisitedUrls, c.visited) << c.url;
+    }
 }
 
 TEST(WebRequest, KeepsThePartReadBeforeABrokenBody) {

@@ -4,9 +4,11 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include "search/control_table.h"
 #include "search/search_run.h"
@@ -124,7 +126,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::onSearchClicked() {
-    SearchRun(*this, programFolder_);
+    SearchRun(*this, programFolder_, serviceSession_);
 }
 
 void MainWindow::onTipsTimeout() {
@@ -221,6 +223,14 @@ std::string MainWindow::StatusText() const {
 
 void MainWindow::ProcessPendingEvents() {
     QCoreApplication::processEvents();
+}
+
+// A closing window ends the wait at once.
+void MainWindow::WaitProcessingEvents(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    connect(this, &MainWindow::closing, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }  // namespace ui

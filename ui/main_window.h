@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "search/service_session.h"
 #include "search/window_controls.h"
 #include "ui/desktop_services.h"
 #include "ui/input_conveniences.h"
@@ -43,6 +44,7 @@ public:
     void SetStatusText(const std::string& text) override;
     std::string StatusText() const;
     void ProcessPendingEvents() override;
+    void WaitProcessingEvents(int milliseconds) override;
     bool WindowClosed() const override { return windowClosed_; }
 
 signals:
@@ -75,6 +77,8 @@ private:
     StatusLine status_;
     InputConveniences conveniences_;
     bool windowClosed_ = false;
+    // The searches' cookies and pauses, kept for the window's life.
+    search::ServiceSession serviceSession_;
 };
 
 }  // namespace ui

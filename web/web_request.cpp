@@ -149,6 +149,10 @@ Ending RequestCall::Run() {
     if (!request_->Send(RequestBody())) {
         return Fail(kMsgSend);
     }
+    outputs_.VisitedUrls.clear();
+    for (const std::string& url : request_->RequestedUrls()) {
+        outputs_.VisitedUrls.push_back(codepage::Utf8ToText(url));
+    }
     if (!request_->ReceiveResponse()) {
         return Fail(kMsgReceive);
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace web {
 
@@ -55,6 +56,9 @@ struct WebRequestOutputs {
     std::string RedirectLocation;  // the Location header's value
     std::string StatusText;        // "200 OK", or one of the engine's messages
     std::string ResponseBytes;     // the body as received
+    // Every address the request went to: its own URL and then each redirect hop it followed, in
+    // order, as sent on the wire. Filled once the request reached its first server.
+    std::vector<std::string> VisitedUrls;
 };
 
 std::string WebRequest(std::string_view Url, const WebRequestOptions& options = {},

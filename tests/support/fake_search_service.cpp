@@ -1,5 +1,5 @@
-// The fake search service: a LoopbackServer whose handler plays the result pages, the redirect
-// links and the captcha site.
+// The fake search service: two LoopbackServers, plain and TLS, sharing a handler that plays the home
+// page, the result pages, the redirect links and the captcha site.
 #include "tests/support/fake_search_service.h"
 
 #include "text/hex_digits.h"
@@ -10,16 +10,57 @@ namespace {
 
 constexpr std::string_view kLinkPath = "/link?url=";
 constexpr std::string_view kCaptchaPath = "/static/captcha/tuxing.html";
+constexpr std::string_view kCaptchaV2Path = "/static/captcha/tuxing_v2.html";
+// "/hop?to=" and an escaped address: a 302 to that address.
+constexpr std::string_view kHopPath = "/hop?to=";
+constexpr std::string_view kLandingPath = "/landing";
+
+// The home page's Set-Cookie values, and the cookie each sets.
+struct HomeCookie {
+    std::string_view setCookie;
+    std::string_view cookie;
+};
+constexpr HomeCookie kHomeCookies[] = {
+    {"BAIDUID=0C5D4F1A8E2B7C3D9F6A1B2C3D4E5F60:FG=1; expires=Thu, 31-Dec-37 23:55:55 GMT; "
+     "max-age=2147483647; "
+     "path=/; domain=.baidu.com",
+     "BAIDUID=0C5D4F1A8E2B7C3D9F6A1B2C3D4E5F60:FG=1"},
+    {"BIDUPSID=0C5D4F1A8E2B7C3D9F6A1B2C3D4E5F60; expires=Thu, 31-Dec-37 23:55:55 GMT; max-age=2147483647; "
+     "path=/; domain=.baidu.com",
+     "BIDUPSID=0C5D4F1A8E2B7C3D9F6A1B2C3D4E5F60"},
+    {"PSTM=1767225600; expires=Thu, 31-Dec-37 23:55:55 GMT; max-age=2147483647; path=/; domain=.baidu.com",
+     "PSTM=1767225600"},
+    {"H_PS_PSSID=60271_61027_61245_61289; path=/; expires=Sat, 01-Jan-28 00:00:00 GMT; domain=.baidu.com",
+     "H_PS_PSSID=60271_61027_61245_61289"},
+};
 
 std::string VerificationPage() {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>百度安全验证</title></head>"
            "<body><div class=\"timeout-title\">网络不给力，请稍后重试</div></body></html>";
 }
 
+std::string LoginPage() {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>登录百度账号</title></head>"
+           "<body><div class=\"pass-login\">请登录后继续</div></body></html>";
+}
+
+std::string HomePage() {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>百度一下，你就知道</title></head>"
+           "<body><form id=\"form\" action=\"/s\"><input name=\"wd\"></form></body></html>";
+}
+
 Reply HtmlReply(std::string body) {
     Reply reply;
     reply.headers = {{"Content-Type", "text/html; charset=utf-8"}};
     reply.body = std::move(body);
+    return reply;
+}
+
+Reply HomeReply() {
+    Reply reply = HtmlReply(HomePage());
+    for (const HomeCookie& cookie : kHomeCookies) {
+        reply.headers.emplace_back("Set-Cookie", cookie.setCookie);
+    }
     return reply;
 }
 
@@ -164,6 +205,7 @@ std::string AttributeText(std::string_view utf8, FakeSearchService::PageShape sh
     using Shape = FakeSearchService::PageShape;
     switch (shape) {
         case Shape::AsGiven:
+        case Shape::EmbeddedData:  // written by EmbeddedDataPage
             return std::string(utf8);
         case Shape::PlainCharacters:
             return HtmlEscaped(ScriptEscaped(utf8, false, false), "&'");
@@ -173,6 +215,32 @@ std::string AttributeText(std::string_view utf8, FakeSearchService::PageShape sh
             return HtmlEscaped(ScriptEscaped(utf8, true, false), "&\"<>'");
     }
     return std::string(utf8);
+}
+
+// A title as the embedded data of a newer page writes it: JSON escapes, the first word between the
+// highlight marks, the word-piece mark between the characters of every other word.
+std::string EmbeddedTitle(std::string_view utf8) {
+    std::string out;
+    std::size_t wordStart = 0;
+    for (bool first = true;; first = false) {
+        const std::size_t space = utf8.find(' ', wordStart);
+        const std::string_view word = utf8.substr(wordStart, space - wordStart);
+        if (first) {
+            out += "\\u0002" + ScriptEscaped(word, true, true) + "\\u0003";
+        } else {
+            const std::vector<char32_t> characters = CodePoints(word);
+            for (std::size_t i = 0; i < characters.size(); ++i) {
+                std::string character;
+                AppendUtf8(characters[i], character);
+                out += (i == 0 ? "" : "\\u0001") + ScriptEscaped(character, true, true);
+            }
+        }
+        if (space == std::string_view::npos) {
+            return out;
+        }
+        out += ' ';
+        wordStart = space + 1;
+    }
 }
 
 // A title or link as the page's visible link carries it.
@@ -193,7 +261,40 @@ std::vector<FakeResult> DefaultResults(int page) {
     return results;
 }
 
+// A newer page: each result in a container whose page data holds its title and link twice.
+std::string EmbeddedDataPage(const std::vector<FakeResult>& results) {
+    std::string page =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>百度搜索</title></head><body>"
+        "<div id=\"content_left\">\n";
+    int id = 1;
+    for (const FakeResult& result : results) {
+        const std::string title = EmbeddedTitle(result.title);
+        const std::string url = ScriptEscaped(result.url, true, true);
+        const std::string redirect = FakeSearchService::RedirectLink("e" + std::to_string(id));
+        page += "<div class=\"result c-container xpath-log new-pmd\" srcid=\"1599\" id=\"" +
+                std::to_string(id++) + "\" tpl=\"se_com_default\" mu=\"" + HtmlEscaped(result.url, "&\"<>'") +
+                "\">"
+                "<!--s-data:{\"title\":\"" +
+                title + "\",\"url\":\"" + url + "\",\"titleUrl\":\"" + ScriptEscaped(redirect, true, false) +
+                "\",\"source\":{\"sitename\":\"example\"}}-->"
+                "<div class=\"c-container\"><h3 class=\"c-title t\"><a href=\"" +
+                redirect + "\" target=\"_blank\">" + HtmlEscaped(result.title, "&\"<>'") +
+                "</a></h3></div>"
+                "<!--s-data:{\"log\":{\"tpl\":\"se_com_default\"},\"title\":\"" +
+                title + "\",\"url\":\"" + url + "\"}--></div>\n";
+    }
+    return page + "</div></body></html>";
+}
+
 }  // namespace
+
+Reply RedirectReply(std::string location) {
+    Reply reply;
+    reply.status = 302;
+    reply.reason = "Found";
+    reply.headers = {{"Location", std::move(location)}};
+    return reply;
+}
 
 std::string DecodeQueryValue(std::string_view value) {
     std::string decoded;
@@ -212,9 +313,13 @@ std::string DecodeQueryValue(std::string_view value) {
 
 FakeSearchService::FakeSearchService()
     : results_(DefaultResults),
-      server_([this](const RecordedRequest& request) { return Answer(request); }),
+      server_([this](const RecordedRequest& request) { return Answer(request, "http"); }),
+      tlsServer_([this](const RecordedRequest& request) { return Answer(request, "https"); },
+                 LoopbackServer::Tls::On),
       routing_({"www.baidu.com:80:127.0.0.1:" + std::to_string(server_.Port()),
-                "wappass.baidu.com:80:127.0.0.1:" + std::to_string(server_.Port())}) {}
+                "wappass.baidu.com:80:127.0.0.1:" + std::to_string(server_.Port()),
+                "www.baidu.com:443:127.0.0.1:" + std::to_string(tlsServer_.Port()),
+                "wappass.baidu.com:443:127.0.0.1:" + std::to_string(tlsServer_.Port())}) {}
 
 FakeSearchService::~FakeSearchService() = default;
 
@@ -226,6 +331,14 @@ std::string FakeSearchService::Target(std::string_view id) {
     return "http://target.example/" + std::string(id);
 }
 
+std::string FakeSearchService::HomeCookies() {
+    std::string cookies;
+    for (const HomeCookie& cookie : kHomeCookies) {
+        cookies += (cookies.empty() ? "" : "; ") + std::string(cookie.cookie);
+    }
+    return cookies;
+}
+
 void FakeSearchService::SetResults(std::function<std::vector<FakeResult>(int page)> results) {
     std::lock_guard lock(mutex_);
     results_ = std::move(results);
@@ -234,6 +347,16 @@ void FakeSearchService::SetResults(std::function<std::vector<FakeResult>(int pag
 void FakeSearchService::SetPageKind(int page, PageKind kind) {
     std::lock_guard lock(mutex_);
     pageKinds_[page] = kind;
+}
+
+void FakeSearchService::SetPageRedirect(int page, std::string location) {
+    std::lock_guard lock(mutex_);
+    pageRedirects_[page] = std::move(location);
+}
+
+void FakeSearchService::FailHomeVisits(int count) {
+    std::lock_guard lock(mutex_);
+    homeFailuresLeft_ = count;
 }
 
 void FakeSearchService::SetPageShape(PageShape shape) {
@@ -253,7 +376,7 @@ void FakeSearchService::OnPageRequest(std::function<void(int page)> action) {
 
 std::vector<ReceivedSearch> FakeSearchService::Searches() const {
     std::vector<ReceivedSearch> searches;
-    for (const RecordedRequest& request : server_.Requests()) {
+    for (const RecordedRequest& request : Requests()) {
         if (!request.target.starts_with("/s?")) {
             continue;
         }
@@ -277,13 +400,29 @@ std::vector<int> FakeSearchService::PagesAsked() const {
 
 int FakeSearchService::LinkRequestCount() const {
     int count = 0;
-    for (const RecordedRequest& request : server_.Requests()) {
+    for (const RecordedRequest& request : Requests()) {
         count += request.target.starts_with(kLinkPath) ? 1 : 0;
     }
     return count;
 }
 
+std::vector<ServiceRequest> FakeSearchService::ServiceRequests() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::vector<RecordedRequest> FakeSearchService::Requests() const {
+    std::vector<RecordedRequest> requests;
+    for (ServiceRequest& received : ServiceRequests()) {
+        requests.push_back(std::move(received.request));
+    }
+    return requests;
+}
+
 std::string FakeSearchService::ResultPage(const std::vector<FakeResult>& results, PageShape shape) {
+    if (shape == PageShape::EmbeddedData) {
+        return EmbeddedDataPage(results);
+    }
     std::string page =
         "<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html;charset=utf-8\">"
         "<title>百度搜索</title></head><body><div id=\"content_left\">\n";
@@ -298,15 +437,39 @@ std::string FakeSearchService::ResultPage(const std::vector<FakeResult>& results
     return page + "</div></body></html>";
 }
 
-Reply FakeSearchService::Answer(const RecordedRequest& request) {
-    if (request.target.starts_with("/s?")) {
+Reply FakeSearchService::Answer(const RecordedRequest& request, std::string_view scheme) {
+    bool failHome = false;
+    {
+        std::lock_guard lock(mutex_);
+        received_.push_back({std::string(scheme), request});
+        if (request.target == "/" && homeFailuresLeft_ > 0) {
+            --homeFailuresLeft_;
+            failHome = true;
+        }
+    }
+    const std::string& target = request.target;
+    if (target == "/") {
+        Reply closed;
+        closed.mode = Reply::Mode::CloseAtOnce;
+        return failHome ? closed : HomeReply();
+    }
+    if (target.starts_with("/s?")) {
         return AnswerSearch(request);
     }
-    if (request.target.starts_with(kLinkPath)) {
-        return AnswerLink(request.target.substr(kLinkPath.size()));
+    if (target.starts_with(kLinkPath)) {
+        return AnswerLink(target.substr(kLinkPath.size()));
     }
-    if (request.target.starts_with(kCaptchaPath)) {
+    if (target.starts_with(kCaptchaPath)) {
         return HtmlReply(VerificationPage());
+    }
+    if (target.starts_with(kCaptchaV2Path)) {
+        return HtmlReply(LoginPage());
+    }
+    if (target.starts_with(kHopPath)) {
+        return RedirectReply(DecodeQueryValue(std::string_view(target).substr(kHopPath.size())));
+    }
+    if (target.starts_with(kLandingPath)) {
+        return HtmlReply("<!DOCTYPE html><html><head><title>百度一下</title></head><body></body></html>");
     }
     Reply notFound = HtmlReply("<html><title>404</title></html>");
     notFound.status = 404;
@@ -320,6 +483,7 @@ Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
     std::function<std::vector<FakeResult>(int)> results;
     PageKind kind = PageKind::Results;
     PageShape shape = PageShape::AsGiven;
+    std::optional<std::string> redirect;
     {
         std::lock_guard lock(mutex_);
         onPageRequest = onPageRequest_;
@@ -328,9 +492,15 @@ Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
         if (auto found = pageKinds_.find(page); found != pageKinds_.end()) {
             kind = found->second;
         }
+        if (auto found = pageRedirects_.find(page); found != pageRedirects_.end()) {
+            redirect = found->second;
+        }
     }
     if (onPageRequest) {
         onPageRequest(page);
+    }
+    if (redirect) {
+        return RedirectReply(*redirect);
     }
     switch (kind) {
         case PageKind::Failure: {
@@ -338,20 +508,22 @@ Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
             reply.mode = Reply::Mode::CloseAtOnce;
             return reply;
         }
-        case PageKind::VerificationRedirect: {
-            Reply reply;
-            reply.status = 302;
-            reply.reason = "Found";
-            reply.headers = {{"Location", "http://wappass.baidu.com" + std::string(kCaptchaPath) +
-                                              "?&logid=1&ak=x&backurl=http%3A%2F%2Fwww.baidu.com%2Fs"}};
-            return reply;
-        }
+        case PageKind::VerificationRedirect:
+            return RedirectReply("http://wappass.baidu.com" + std::string(kCaptchaPath) +
+                                 "?&logid=1&ak=x&backurl=http%3A%2F%2Fwww.baidu.com%2Fs");
+        case PageKind::CaptchaRedirect:
+            return RedirectReply("https://wappass.baidu.com" + std::string(kCaptchaV2Path) +
+                                 "?&logid=7316542&ak=c27bbc89afca0463650ac9bde68ebe06&backurl=https%3A%2F%2F"
+                                 "www.baidu.com%2Fs%3Fwd%3Dkw&ext=x");
         case PageKind::VerificationTitle:
             return HtmlReply(VerificationPage());
         case PageKind::Results:
             break;
     }
-    return HtmlReply(ResultPage(results(page), shape));
+    // The result pages refresh a cookie of their own, as the service's do.
+    Reply reply = HtmlReply(ResultPage(results(page), shape));
+    reply.headers.emplace_back("Set-Cookie", "BDSVRTM=" + std::to_string(page) + "; path=/");
+    return reply;
 }
 
 Reply FakeSearchService::AnswerLink(const std::string& id) {
@@ -361,11 +533,7 @@ Reply FakeSearchService::AnswerLink(const std::string& id) {
             return found->second;
         }
     }
-    Reply reply;
-    reply.status = 302;
-    reply.reason = "Found";
-    reply.headers = {{"Location", Target(id)}};
-    return reply;
+    return RedirectReply(Target(id));
 }
 
 }  // namespace testsupport

@@ -1,9 +1,11 @@
-// A loopback stand-in for the search service: result pages shaped like the real ones (each result's
-// title and link in a data-tools attribute, UTF-8 with a meta charset tag, written in one of the
-// shapes the real pages use), redirect links answered
-// with a 302 and a Location, a verification page on demand, and a record of every search it got.
-// While it lives, connections to www.baidu.com:80 and wappass.baidu.com:80 go to it, so the program
-// builds its real URLs and the real redirect prefix is exercised.
+// A loopback stand-in for the search service: a home page that sets cookies, result pages shaped
+// like the real ones (older pages with each result's title and link in a data-tools attribute, in
+// one of the ways those pages escape them; newer pages with each result written twice in embedded
+// page data), redirect links answered with a 302 and a Location, the captcha site's pages, and a
+// record of every request it got, in order. It answers http and https (a self-signed certificate,
+// which the web engine's ignored certificate errors accept). While it lives, connections to
+// www.baidu.com and wappass.baidu.com on ports 80 and 443 go to it, so the program builds its real
+// URLs and the real redirect prefix is exercised.
 #pragma once
 
 #include <functional>
@@ -26,6 +28,12 @@ struct FakeResult {
     std::string url;
 };
 
+// One request as the service received it, with the scheme it came over.
+struct ServiceRequest {
+    std::string scheme;  // "http" or "https"
+    RecordedRequest request;
+};
+
 // One search the service received, its query values decoded (UTF-8).
 struct ReceivedSearch {
     std::string wd;
@@ -39,16 +47,23 @@ public:
     enum class PageKind {
         Results,               // the page of results
         Failure,               // the connection closes without an answer
-        VerificationRedirect,  // a 302 to the captcha page on wappass.baidu.com
-        VerificationTitle,     // a page titled 百度安全验证
+        VerificationRedirect,  // a 302 to the older captcha page, http://wappass.baidu.com/...tuxing.html
+        CaptchaRedirect,    // a 302 to https://wappass.baidu.com/...tuxing_v2.html, titled 登录百度账号
+        VerificationTitle,  // a page titled 百度安全验证
     };
 
-    // How a page writes each result's title and link in its data-tools attribute.
+    // How a page writes each result's title and link.
     enum class PageShape {
+        // Older pages: once per result, in its data-tools attribute.
         AsGiven,              // exactly as the test gives them, escapes and all
         PlainCharacters,      // string escapes for quotes and backslashes; "&" and "'" as references
         UnicodeEscapes,       // every non-ASCII character as \uXXXX and "/" as "\/"; "&" as "&amp;"
         CharacterReferences,  // string escapes with "\/", then & " < > ' as character references
+        // Newer pages: twice per result, in <!--s-data:{...}--> comments, escaped as JSON with "\/"
+        // and \uXXXX; the title's first word between the highlight marks \u0002 and \u0003, \u0001
+        // between the characters of every other word. The container names the link in mu="..." and
+        // its heading links to a redirect link.
+        EmbeddedData,
     };
 
     FakeSearchService();
@@ -59,11 +74,17 @@ public:
     // "http://www.baidu.com/link?url=" + id, and the address its 302 names by default.
     static std::string RedirectLink(std::string_view id);
     static std::string Target(std::string_view id);
+    // The cookies the home page sets, as a cookie text in the order it sets them.
+    static std::string HomeCookies();
 
     // The results of a page (1 for pn=0). By default ten results a page, titled "结果 P-I", each with
     // the redirect link of id "P-I".
     void SetResults(std::function<std::vector<FakeResult>(int page)> results);
     void SetPageKind(int page, PageKind kind);
+    // Page `page` answers with a 302 to `location` instead.
+    void SetPageRedirect(int page, std::string location);
+    // The next `count` visits of the home page get no answer: the connection closes at once.
+    void FailHomeVisits(int count);
     // The shape of every result page from now on; AsGiven at the start.
     void SetPageShape(PageShape shape);
     // The answer to the redirect link of `id`, instead of the 302 to Target(id).
@@ -74,27 +95,37 @@ public:
     std::vector<ReceivedSearch> Searches() const;
     std::vector<int> PagesAsked() const;
     int LinkRequestCount() const;
-    std::vector<RecordedRequest> Requests() const { return server_.Requests(); }
+    // Every request over either scheme, in the order they came.
+    std::vector<ServiceRequest> ServiceRequests() const;
+    std::vector<RecordedRequest> Requests() const;
     int Port() const { return server_.Port(); }
+    int TlsPort() const { return tlsServer_.Port(); }
 
     // The page the service serves for these results, as bytes on the wire.
     static std::string ResultPage(const std::vector<FakeResult>& results,
                                   PageShape shape = PageShape::AsGiven);
 
 private:
-    Reply Answer(const RecordedRequest& request);
+    Reply Answer(const RecordedRequest& request, std::string_view scheme);
     Reply AnswerSearch(const RecordedRequest& request);
     Reply AnswerLink(const std::string& id);
 
     mutable std::mutex mutex_;
     std::function<std::vector<FakeResult>(int)> results_;
     std::map<int, PageKind> pageKinds_;
+    std::map<int, std::string> pageRedirects_;
+    int homeFailuresLeft_ = 0;
     PageShape pageShape_ = PageShape::AsGiven;
     std::map<std::string, Reply> linkReplies_;
     std::function<void(int)> onPageRequest_;
+    std::vector<ServiceRequest> received_;
     LoopbackServer server_;
+    LoopbackServer tlsServer_;
     platform::http::testing::ScopedConnectTo routing_;
 };
+
+// A "302 Found" naming `location`.
+Reply RedirectReply(std::string location);
 
 // Decodes a URL query value: "%XX" to its byte, "+" to a blank.
 std::string DecodeQueryValue(std::string_view value);

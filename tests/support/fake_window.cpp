@@ -131,6 +131,15 @@ void FakeWindow::ProcessPendingEvents() {
     }
 }
 
+void FakeWindow::WaitProcessingEvents(int milliseconds) {
+    log_.push_back("WaitProcessingEvents(" + std::to_string(milliseconds) + ")");
+    waits_.push_back(milliseconds);
+    clockMilliseconds_ += milliseconds;
+    if (onEachWait_) {
+        onEachWait_(clockMilliseconds_);
+    }
+}
+
 bool FakeWindow::WindowClosed() const {
     return closed_;
 }

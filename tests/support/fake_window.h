@@ -35,6 +35,8 @@ public:
     void DeleteAllRows() override;
     void SetStatusText(const std::string& text) override;
     void ProcessPendingEvents() override;
+    // Moves the fake clock on by `milliseconds` and runs the test's wait action; takes no time.
+    void WaitProcessingEvents(int milliseconds) override;
     bool WindowClosed() const override;
 
     // Selects `control` and clears the other radio buttons of its group box, as a user's click does.
@@ -47,6 +49,13 @@ public:
     void At(int call, std::function<void()> action);
     // Runs `action` at every ProcessPendingEvents with the call's number.
     void OnEachProcessEvents(std::function<void(int call)> action) { onEach_ = std::move(action); }
+
+    // Runs `action` at every WaitProcessingEvents with the fake clock's time after the wait.
+    void OnEachWait(std::function<void(int clockMilliseconds)> action) { onEachWait_ = std::move(action); }
+    // The time the waits have taken together, in milliseconds.
+    int ClockMilliseconds() const { return clockMilliseconds_; }
+    // The length of every wait, in order.
+    const std::vector<int>& Waits() const { return waits_; }
 
     int ProcessEventsCount() const { return processEventsCount_; }
     // Every call that changed something, as "Name(arguments)" in program text, in order.
@@ -68,7 +77,10 @@ private:
     std::vector<std::string> log_;
     std::map<int, std::function<void()>> actions_;
     std::function<void(int)> onEach_;
+    std::function<void(int)> onEachWait_;
     int processEventsCount_ = 0;
+    int clockMilliseconds_ = 0;
+    std::vector<int> waits_;
     bool closed_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
@@ -278,6 +279,10 @@ void LoopbackServer::State::AcceptLoop() {
             }
             return;
         }
+        // A TLS exchange leaves the server with small writes of its own after the handshake; with
+        // Nagle's algorithm and the client's delayed ACK each https answer would wait 40 ms.
+        const int noDelay = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         ReapFinishedWorkers();
         std::lock_guard lock(mutex);
         if (stopping) {

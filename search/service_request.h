@@ -1,0 +1,24 @@
+// The harvest's requests to the search service through the web engine: each carries the request
+// profile and the session's cookies, and the cookies its answer sets go back into the session.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "search/service_session.h"
+#include "web/web_request.h"
+
+namespace search {
+
+// The service's home page, whose first visit sets the cookies a browser then sends along.
+inline constexpr std::string_view kHomePageUrl = "https://www.baidu.com/";
+
+// WebRequest of `url` with the profile headers and the session's cookies; its page text.
+std::string RequestFromService(std::string_view url, ServiceSession& session, web::WebRequestOutputs& outputs,
+                               const web::ProcessPendingEvents& processEvents);
+
+// Visits the home page when the session asks for it. A visit that got no answer is made again before
+// the next page.
+void VisitHomePageIfDue(ServiceSession& session, const web::ProcessPendingEvents& processEvents);
+
+}  // namespace search

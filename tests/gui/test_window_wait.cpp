@@ -1,0 +1,46 @@
+// The window's wait between the pages of an automatic run: events are handled while it lasts, and
+// closing the window ends it; and a run of two pages with a short pause from config.ini.
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include "tests/gui/window_fixture.h"
+#include "tests/support/fake_search_service.h"
+
+namespace ui {
+namespace {
+
+using WindowWait = testsupport::ShownWindow;
+
+TEST_F(WindowWait, HandlesEventsWhileItWaits) {
+    bool handled = false;
+    QTimer::singleShot(0, window_.get(), [&handled] { handled = true; });
+    window_->WaitProcessingEvents(50);
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(window_->WindowClosed());
+}
+
+TEST_F(WindowWait, ClosingTheWindowEndsTheWait) {
+    // Without the close the wait would last longer than the suite may run.
+    QTimer::singleShot(0, window_.get(), [this] { window_->close(); });
+    window_->WaitProcessingEvents(3600 * 1000);
+    EXPECT_TRUE(window_->WindowClosed());
+}
+
+TEST_F(WindowWait, AnAutomaticRunPausesBetweenItsPagesAndFinishes) {
+    QFile config(folder_.path() + "/config.ini");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("[system]\r\npause=0.05\r\n");
+    config.close();
+    testsupport::FakeSearchService service;
+    window_->SetText(Control::编辑框1, "qt");
+    window_->SetText(Control::编辑框5, "1");
+    window_->SetText(Control::编辑框6, "2");
+    QTest::mouseClick(Find<QPushButton>("按钮EX1"), Qt::LeftButton);
+    EXPECT_EQ(service.PagesAsked(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(window_->RowCount(), 20);
+    EXPECT_EQ(window_->Caption(), "SO");
+}
+
+}  // namespace
+}  // namespace ui

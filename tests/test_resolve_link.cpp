@@ -1,0 +1,113 @@
+// The link resolver against the loopback search service: redirect links that answer with further
+// redirect links, over http and https, and the session's cookies going out and coming back.
+#include "search/resolve_link.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_search_service.h"
+
+namespace {
+
+using testsupport::FakeSearchService;
+using testsupport::Reply;
+
+Reply RedirectTo(std::string location, std::vector<std::pair<std::string, std::string>> more = {}) {
+    Reply reply = testsupport::RedirectReply(std::move(location));
+    reply.headers.insert(reply.headers.end(), more.begin(), more.end());
+    return reply;
+}
+
+std::string SecureLink(const std::string& id) {
+    return "https://www.baidu.com/link?url=" + id;
+}
+
+TEST(ResolveLink, FollowsRedirectLinksOfTheServiceUpToThreeAfterTheFirst) {
+    FakeSearchService service;
+    Reply closed;
+    closed.mode = Reply::Mode::CloseAtOnce;
+    Reply script;
+    script.body = "<script>location.replace(\"https:\\/\\/script.example\\/p\")</script>";
+    // Each chain: the replies of its links after the first, by id; the first is "<name>0".
+    struct Case {
+        std::string name;
+        std::vector<std::pair<std::string, Reply>> replies;
+        std::string result;
+        int requests;
+    } cases[] = {
+        {"direct", {}, FakeSearchService::Target("direct0"), 1},
+        {"https", {{"https0", RedirectTo(SecureLink("https1"))}}, FakeSearchService::Target("https1"), 2},
+        {"three",
+         {{"three0", RedirectTo(SecureLink("three1"))},
+          {"three1", RedirectTo(FakeSearchService::RedirectLink("three2"))},
+          {"three2", RedirectTo(SecureLink("three3"))}},
+         FakeSearchService::Target("three3"),
+         4},
+        {"four",
+         {{"four0", RedirectTo(SecureLink("four1"))},
+          {"four1", RedirectTo(SecureLink("four2"))},
+          {"four2", RedirectTo(SecureLink("four3"))},
+          {"four3", RedirectTo(SecureLink("four4"))}},
+         "",
+         4},
+        {"broken", {{"broken0", RedirectTo(SecureLink("broken1"))}, {"broken1", closed}}, "", 2},
+        {"script",
+         {{"script0", RedirectTo(SecureLink("script1"))}, {"script1", script}},
+         "https://script.example/p",
+         2},
+        {"elsewhere",
+         {{"elsewhere0", RedirectTo("https://www.baidu.com/other?url=x")}},
+         "https://www.baidu.com/other?url=x",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [id, reply] : c.replies) {
+            service.SetLinkReply(id, reply);
+        }
+        const int before = service.LinkRequestCount();
+        search::ServiceSession session;
+        EXPECT_EQ(ResolveLink(FakeSearchService::RedirectLink(c.name + "0"), session), c.result);
+        EXPECT_EQ(service.LinkRequestCount() - before, c.requests);
+    }
+}
+
+TEST(ResolveLink, SendsTheSessionsCookiesAndKeepsTheOnesItIsGiven) {
+    FakeSearchService service;
+    service.SetLinkReply("a",
+                         RedirectTo(SecureLink("b"), {{"Set-Cookie", "B=2; path=/; domain=.baidu.com"}}));
+    service.SetLinkReply("b", RedirectTo("https://target.example/",
+                                         {{"Set-Cookie", "A=deleted; path=/"}, {"Set-Cookie", "C=3"}}));
+    search::ServiceSession session;
+    session.KeepCookies("A=1");
+    EXPECT_EQ(ResolveLink(FakeSearchService::RedirectLink("a"), session), "https://target.example/");
+    const auto requests = service.ServiceRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].scheme, "http");
+    EXPECT_EQ(requests[0].request.Header("Cookie"), "A=1");
+    EXPECT_EQ(requests[1].scheme, "https");
+    EXPECT_EQ(requests[1].request.target, "/link?url=b");
+    EXPECT_EQ(requests[1].request.Header("Cookie"), "B=2; A=1");
+    EXPECT_EQ(session.Cookies(), "C=3; B=2");
+}
+
+TEST(ResolveLink, TellsRedirectLinksOfTheServiceByTheirAddress) {
+    struct Case {
+        std::string link;
+        bool redirect;  // IsRedirectLink: the page's own links, by the 30-byte prefix
+        bool service;   // IsServiceRedirectLink: a link's answer, over http or https
+    } cases[] = {
+        {"http://www.baidu.com/link?url=abc", true, true},
+        {"https://www.baidu.com/link?url=abc", false, true},
+        {"http://www.baidu.com/link?url", false, false},
+        {"https://www.baidu.com/link?url", false, false},
+        {"https://www.baidu.com/s?wd=link?url=", false, false},
+        {"HTTPS://www.baidu.com/link?url=abc", false, false},
+        {"https://target.example/www.baidu.com/link?url=abc", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsRedirectLink(c.link), c.redirect) << c.link;
+        EXPECT_EQ(IsServiceRedirectLink(c.link), c.service) << c.link;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// What the session keeps: the cookies as answers set and delete them, when the home page is due,
+// and pauses drawn from the range.
+#include "search/service_session.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using search::PauseRange;
+using search::ServiceSession;
+
+TEST(ServiceSession, KeepsTheCookiesAnswersSet) {
+    struct Step {
+        std::string answerCookies;
+        std::string kept;
+    } steps[] = {
+        {"", ""},
+        {"BAIDUID=1:FG=1; PSTM=5", "BAIDUID=1:FG=1; PSTM=5"},
+        {"", "BAIDUID=1:FG=1; PSTM=5"},  // an answer without cookies, or no answer
+        {"PSTM=6", "PSTM=6; BAIDUID=1:FG=1"},
+        {"BAIDUID=deleted; H_PS_PSSID=7", "H_PS_PSSID=7; PSTM=6"},
+    };
+    ServiceSession session;
+    for (const Step& step : steps) {
+        session.KeepCookies(step.answerCookies);
+        EXPECT_EQ(session.Cookies(), step.kept) << step.answerCookies;
+    }
+}
+
+TEST(ServiceSession, TheHomePageIsDueAtFirstAndAfterAVerification) {
+    ServiceSession session;
+    EXPECT_TRUE(session.HomeVisitDue());
+    session.HomePageVisited();
+    EXPECT_FALSE(session.HomeVisitDue());
+    session.KeepCookies("A=1");
+    session.VerificationMet();
+    EXPECT_TRUE(session.HomeVisitDue());
+    EXPECT_EQ(session.Cookies(), "A=1");
+}
+
+TEST(ServiceSession, PausesAreDrawnFromTheWholeRange) {
+    ServiceSession session(7);
+    EXPECT_EQ(session.Pause(), search::kDefaultPause);
+    int shortest = 1 << 30;
+    int longest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int pause = session.NextPauseMilliseconds();
+        shortest = std::min(shortest, pause);
+        longest = std::max(longest, pause);
+    }
+    EXPECT_GE(shortest, 1000);
+    EXPECT_LT(shortest, 1100);
+    EXPECT_LE(longest, 3000);
+    EXPECT_GT(longest, 2900);
+    for (PauseRange fixed : {PauseRange{0, 0}, PauseRange{2500, 2500}}) {
+        session.SetPause(fixed);
+        EXPECT_EQ(session.NextPauseMilliseconds(), fixed.MinMilliseconds);
+    }
+}
+
+}  // namespace
