@@ -466,13 +466,15 @@ TEST_F(HarvestPageTest, AFailedPageSaysSoAndKeepsTheRowsAlreadyListed) {
 // A server can put any text, links included, into its reason phrase: the status bar shows the
 // status code only.
 TEST(HarvestPageFailure, TheServersReasonPhraseNeverReachesTheStatusBar) {
-    testsupport::LoopbackServer server([](const testsupport::RecordedRequest&) {
-        Reply reply;
-        reply.status = 503;
-        reply.reason = "服务器维护中，请访问 http://evil.test/update.exe 下载新版客户端";
-        reply.body = "busy";
-        return reply;
-    }, testsupport::LoopbackServer::Tls::On);
+    testsupport::LoopbackServer server(
+        [](const testsupport::RecordedRequest&) {
+            Reply reply;
+            reply.status = 503;
+            reply.reason = "服务器维护中，请访问 http://evil.test/update.exe 下载新版客户端";
+            reply.body = "busy";
+            return reply;
+        },
+        testsupport::LoopbackServer::Tls::On);
     const platform::http::testing::ScopedConnectTo route(
         {"www.baidu.com:443:127.0.0.1:" + std::to_string(server.Port())});
     RunResultCount = 0;
