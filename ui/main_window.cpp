@@ -10,6 +10,7 @@
 
 #include "search/control_table.h"
 #include "search/search_run.h"
+#include "ui/accessible_roles.h"
 #include "ui/csv_export.h"
 #include "ui/list_actions.h"
 #include "ui/program_text.h"
@@ -40,6 +41,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, std::unique_ptr<Desk
         desktop_ = SystemDesktopServices();
     }
     setObjectName("MainWindow");
+    InstallAccessibleRoles();
     setWindowTitle("拾穗集搜索采集器 v1.0");
     setFixedSize(kClientSize);
     PlaceCentred();
