@@ -75,6 +75,15 @@ TEST_F(CsvExport, WithoutASelectionEveryRowGoesThoseNotYetShownIncluded) {
     EXPECT_EQ(Status(), QStringLiteral("已导出4条结果到%1").arg(QDir::toNativeSeparators(Target())));
 }
 
+// The menu pops up only with a selection; every row goes from it after Ctrl+A.
+TEST_F(CsvExport, CtrlAThenTheMenuExportsEveryRow) {
+    Fill(5);
+    Click(2);
+    QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
+    ExportFromTheMenu(2, Target());
+    EXPECT_EQ(Read(Target()), Rows({0, 1, 2, 3, 4}));
+}
+
 TEST_F(CsvExport, HostileCellsAreQuotedAndFormulasDisarmedInTheFile) {
     Fill(3);
     List()->SetCell(0, ResultColumn::Title, QStringLiteral("=HYPERLINK(\"http://evil.test\",\"点我\")"));
