@@ -103,11 +103,15 @@ std::string RowsAsCsv(const ReportList& list, const std::vector<RowBlock>& block
     return csv.TakeBytes();
 }
 
+QDir ExportFolder() {
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return documents.exists() ? documents : QDir::home();
+}
+
 void ExportRowsToCsv(const ReportList& list, const QString& keyword, StatusLine& status,
                      DesktopServices& desktop) {
-    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    const std::optional<QString> path =
-        desktop.AskSaveFileName(documents.filePath(ExportFileName(keyword, QDateTime::currentDateTime())));
+    const std::optional<QString> path = desktop.AskSaveFileName(
+        ExportFolder().filePath(ExportFileName(keyword, QDateTime::currentDateTime())));
     if (!path || path->isEmpty()) {
         return;
     }

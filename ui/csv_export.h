@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDir>
 #include <QString>
 #include <string>
 #include <vector>
@@ -22,7 +23,11 @@ QString ExportFileName(const QString& keyword, const QDateTime& now);
 // The CSV bytes of `blocks`' rows, in order.
 std::string RowsAsCsv(const ReportList& list, const std::vector<RowBlock>& blocks);
 
-// Asks for a file in the save dialog, which opens in the documents folder on ExportFileName, then
+// Where the save dialog opens: the user's documents folder, or the home folder when there is no
+// documents folder (the dialog would otherwise show the name with a path it cannot open).
+QDir ExportFolder();
+
+// Asks for a file in the save dialog, which opens in ExportFolder on ExportFileName, then
 // writes the selected rows in list order, or every row when none is selected. The file is replaced
 // only once the new one is whole, so a failed write leaves an earlier file as it was. The status bar
 // tells how many rows went to which file, or that the write failed and why; a cancelled dialog

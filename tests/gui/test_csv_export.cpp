@@ -101,19 +101,52 @@ TEST_F(CsvExport, HostileCellsAreQuotedAndFormulasDisarmedInTheFile) {
                                   "3,'@SUM(1+1),'-1\r\n");
 }
 
+// Points the user's folders into a temporary home while it lives.
+class TemporaryHome {
+public:
+    TemporaryHome() : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", folder_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", folder_.filePath(".config").toUtf8());
+    }
+    ~TemporaryHome() {
+        qputenv("HOME", home_);
+        qputenv("XDG_CONFIG_HOME", config_);
+    }
+    QString Path(const QString& name = {}) const {
+        return name.isEmpty() ? folder_.path() : folder_.filePath(name);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray home_;
+    QByteArray config_;
+};
+
 TEST_F(CsvExport, TheDialogOpensInTheDocumentsFolderOnTheKeywordAndTheTime) {
+    TemporaryHome home;
+    ASSERT_TRUE(QDir(home.Path()).mkdir("Documents"));
     Fill(2);
     Form().编辑框1->setPlainText(QStringLiteral("手机/评测"));
     Click(0);
     ExportFromTheMenu(0, std::nullopt);
     ASSERT_EQ(desktop_->SaveDialogs.size(), 1);
     const QFileInfo proposed(desktop_->SaveDialogs.front());
-    EXPECT_EQ(proposed.absolutePath(),
-              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+    EXPECT_EQ(proposed.absolutePath(), home.Path("Documents"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^结果_手机_评测_\\d{8}-\\d{4}\\.csv$"))
                     .match(proposed.fileName())
                     .hasMatch())
         << proposed.fileName().toStdString();
+}
+
+TEST_F(CsvExport, WithoutADocumentsFolderTheDialogOpensInTheHomeFolder) {
+    TemporaryHome home;
+    ASSERT_FALSE(QFileInfo::exists(home.Path("Documents")));
+    EXPECT_EQ(ExportFolder().absolutePath(), home.Path());
+    Fill(1);
+    Form().ExportCsvItem->trigger();
+    ASSERT_EQ(desktop_->SaveDialogs.size(), 1);
+    EXPECT_EQ(QFileInfo(desktop_->SaveDialogs.front()).absolutePath(), home.Path());
+    EXPECT_FALSE(QFileInfo::exists(home.Path("Documents"))) << "no folder is made for the user";
 }
 
 TEST(ExportFileName, TheKeywordIsMadeFitForAFileNameAndAnEmptyOneLeftOut) {
