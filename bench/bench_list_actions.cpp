@@ -23,6 +23,7 @@ public:
     void OpenAddress(const QUrl&) override {}
     bool PutOnClipboard(const QString& text) override { return system_->PutOnClipboard(text); }
     bool AskYesNo(const QString&, const QString&) override { return true; }
+    std::optional<QString> AskSaveFileName(const QString&) override { return std::nullopt; }
 
 private:
     std::unique_ptr<ui::DesktopServices> system_ = ui::SystemDesktopServices();

@@ -10,6 +10,21 @@ namespace {
 // The menu's top left corner lies this far right of and below the pointer.
 const QPoint kMenuOffset(3, 3);
 
+// A cell as one field of a tab-separated line.
+QString OnOneLine(QString cell) {
+    cell.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : cell) {
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            c = u' ';
+        }
+    }
+    return cell;
+}
+
+QString CopiedText(int count) {
+    return QStringLiteral("已复制%1条结果!").arg(count);
+}
+
 }  // namespace
 
 void OpenFirstSelectedLink(const ReportList& list, StatusLine& status, DesktopServices& desktop) {
@@ -50,7 +65,7 @@ void OpenSelectedLinks(const ReportList& list, StatusLine& status, DesktopServic
 void CopySelectedLinks(const ReportList& list, StatusLine& status, DesktopServices& desktop) {
     const QStringList links = LinksFromFirstSelectedRow(list);
     if (desktop.PutOnClipboard(links.join(QStringLiteral("\r\n")))) {
-        status.Show(QStringLiteral("已复制%1条结果!").arg(links.size()));
+        status.Show(CopiedText(static_cast<int>(links.size())));
     }
 }
 
@@ -67,6 +82,19 @@ void DeleteAllRowsAfterConfirmation(ReportList& list, DesktopServices& desktop) 
 
 void OpenMakerSite(DesktopServices& desktop) {
     desktop.OpenAddress(QUrl(QString::fromUtf8(kMakerSiteUrl)));
+}
+
+void CopySelectedTitlesAndLinks(const ReportList& list, StatusLine& status, DesktopServices& desktop) {
+    QStringList lines;
+    for (const RowBlock& block : list.SelectedBlocks()) {
+        for (int row = block.First; row <= block.Last; ++row) {
+            lines.append(OnOneLine(list.Cell(row, ResultColumn::Title)) + u'\t' +
+                         OnOneLine(list.Cell(row, ResultColumn::Link)));
+        }
+    }
+    if (desktop.PutOnClipboard(lines.join(QStringLiteral("\r\n")))) {
+        status.Show(CopiedText(static_cast<int>(lines.size())));
+    }
 }
 
 }  // namespace ui

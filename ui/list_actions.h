@@ -1,7 +1,8 @@
 // What the user does with the rows of the result list: open the first selected row's link with a
 // double-click; through the pop-up menu open or copy the links of as many rows as are selected,
 // counted from the first selected one, delete the selected rows, or delete every row after a
-// Yes/No box; open the project's home page. The handlers keep no state between events.
+// Yes/No box; open the project's home page; copy the selected rows' titles and links. The export
+// is in ui/csv_export.h. The handlers keep no state between events.
 #pragma once
 
 #include <QMenu>
@@ -36,5 +37,10 @@ void DeleteSelectedRows(ReportList& list);
 void DeleteAllRowsAfterConfirmation(ReportList& list, DesktopServices& desktop);
 // AdvertItem, and a press on the line under the list.
 void OpenMakerSite(DesktopServices& desktop);
+
+// "复制所选标题和链接": every selected row, in list order, as its title, a TAB and its link; the
+// lines joined by "\r\n", none after the last, so that they paste into a spreadsheet as two
+// columns. A TAB or a line break inside a cell becomes a blank, as it would split the row.
+void CopySelectedTitlesAndLinks(const ReportList& list, StatusLine& status, DesktopServices& desktop);
 
 }  // namespace ui

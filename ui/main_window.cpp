@@ -12,6 +12,8 @@
 
 #include "search/control_table.h"
 #include "search/search_run.h"
+#include "ui/accessible_roles.h"
+#include "ui/csv_export.h"
 #include "ui/list_actions.h"
 #include "ui/program_text.h"
 #include "ui/tips.h"
@@ -41,6 +43,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, std::unique_ptr<Desk
         desktop_ = SystemDesktopServices();
     }
     setObjectName("MainWindow");
+    InstallAccessibleRoles();
     setWindowTitle("拾穗集搜索采集器 v1.0");
     setFixedSize(kClientSize);
     PlaceCentred();
@@ -80,6 +83,10 @@ void MainWindow::ConnectListActions() {
     connect(form_.DeleteAllItem, &QAction::triggered, this,
             [this, list] { DeleteAllRowsAfterConfirmation(*list, *desktop_); });
     connect(form_.AdvertItem, &QAction::triggered, this, [this] { OpenMakerSite(*desktop_); });
+    connect(form_.CopyTitlesAndLinksItem, &QAction::triggered, this,
+            [this, list] { CopySelectedTitlesAndLinks(*list, status_, *desktop_); });
+    connect(form_.ExportCsvItem, &QAction::triggered, this,
+            [this, list] { ExportRowsToCsv(*list, form_.编辑框1->toPlainText(), status_, *desktop_); });
 }
 
 // Which option a press on each input box selects.

@@ -24,6 +24,12 @@ void BuildListMenu(MainWindowForm& form, QWidget* window) {
     form.DeleteAllItem = form.ListMenu->addAction("删除全部");
     form.AdvertItem = form.ListMenu->addAction(QString::fromUtf8(kAdvertCaption));
     form.AdvertItem->setObjectName("AdvertItem");
+    // The items that take rows elsewhere, apart from the five above.
+    form.ListMenu->addSeparator();
+    form.CopyTitlesAndLinksItem = form.ListMenu->addAction("复制所选标题和链接");
+    form.CopyTitlesAndLinksItem->setObjectName("CopyTitlesAndLinksItem");
+    form.ExportCsvItem = form.ListMenu->addAction("导出为CSV…");
+    form.ExportCsvItem->setObjectName("ExportCsvItem");
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ struct MainWindowForm {
     QAction* DeleteSelectedItem = nullptr;
     QAction* DeleteAllItem = nullptr;
     QAction* AdvertItem = nullptr;
+    // after the five above and a separator
+    QAction* CopyTitlesAndLinksItem = nullptr;
+    QAction* ExportCsvItem = nullptr;
 
     // The widget of `control`.
     QWidget* Widget(Control control) const;

@@ -1,9 +1,12 @@
 // A radio button that is exclusive for the user's clicks only.
 #include "ui/radio_button.h"
 
+#include "ui/accessible_roles.h"
+
 namespace ui {
 
 RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+    InstallAccessibleRoles();
     // Qt's own exclusivity would also clear siblings when the program selects a button.
     setAutoExclusive(false);
 }

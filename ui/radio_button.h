@@ -8,6 +8,9 @@
 namespace ui {
 
 class RadioButton : public QRadioButton {
+    // A meta-object of its own, so that its accessible object is asked for by its own class name
+    // before Qt's answer for any QRadioButton (ui/accessible_roles.h).
+    Q_OBJECT
 public:
     RadioButton(const QString& text, QWidget* parent);
 

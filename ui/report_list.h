@@ -78,6 +78,8 @@ public:
     void DeleteSelectedRows();
     // Column "序号" numbers the rows 1 to n from the top, in one repaint.
     void Renumber();
+    // The selected rows as sorted blocks that neither overlap nor touch.
+    std::vector<RowBlock> SelectedBlocks() const;
 
 signals:
     // A double-click anywhere on the list, on a row or below the last one. The right-click is
@@ -90,8 +92,6 @@ protected:
 
 private:
     void HoldRepaint();
-    // The selected rows as sorted blocks that neither overlap nor touch.
-    std::vector<RowBlock> SelectedBlocks() const;
 
     ReportModel model_;
     QTimer repaintHold_;

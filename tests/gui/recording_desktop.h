@@ -1,11 +1,12 @@
 // Desktop services that are recorded instead of reaching the desktop: what would be opened in the
-// browser, what the clipboard was given, and which Yes/No boxes were asked, answered as the test
-// says. No box ever blocks a test and nothing leaves the machine.
+// browser, what the clipboard was given, and which Yes/No boxes and save dialogs were asked,
+// answered as the test says. No box ever blocks a test and nothing leaves the machine.
 #pragma once
 
 #include <QApplication>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct RecordingDesktop : ui::DesktopServices {
     bool ClipboardTakesText = true;
     std::vector<std::pair<QString, QString>> Questions;  // text, caption
     bool AnswerYes = false;
+    QStringList SaveDialogs;            // the default path each save dialog opened on
+    std::optional<QString> SaveAnswer;  // the path chosen; none cancels
 
     void OpenAddress(const QUrl& address) override {
         Opened.append(address.toString());
@@ -32,6 +35,10 @@ struct RecordingDesktop : ui::DesktopServices {
     bool AskYesNo(const QString& text, const QString& caption) override {
         Questions.emplace_back(text, caption);
         return AnswerYes;
+    }
+    std::optional<QString> AskSaveFileName(const QString& defaultPath) override {
+        SaveDialogs.append(defaultPath);
+        return SaveAnswer;
     }
 };
 

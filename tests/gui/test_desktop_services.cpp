@@ -1,13 +1,16 @@
 // The desktop's own services: the clipboard takes the links as plain text, line breaks included,
-// and the Yes/No box shows its text and caption, has no owner window and tells which button was
-// pressed. The box is answered by the test as soon as it shows.
+// the Yes/No box shows its text and caption, has no owner window and tells which button was
+// pressed, and the save dialog opens on the proposed file and hands back the chosen one. The boxes
+// are answered by the test as soon as they show.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "ui/desktop_services.h"
@@ -66,6 +69,44 @@ TEST(SystemDesktop, TheYesNoBoxShowsItsTextAndCaptionAndTellsTheAnswer) {
 
     Answer(QMessageBox::Yes, ask, answer);
     EXPECT_TRUE(answer);
+}
+
+// Runs `answer` on the file dialog once it is up.
+std::optional<QString> AnswerSaveDialog(DesktopServices& desktop, const QString& defaultPath,
+                                        const std::function<void(QFileDialog&)>& answer) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            answer(*dialog);
+        }
+    });
+    poll.start(10);
+    return desktop.AskSaveFileName(defaultPath);
+}
+
+TEST(SystemDesktop, TheSaveDialogOpensOnTheProposedFileAndHandsBackTheChosenOneWithItsSuffix) {
+    const std::unique_ptr<DesktopServices> desktop = SystemDesktopServices();
+    QTemporaryDir folder;
+    const QString proposed = folder.filePath(QStringLiteral("结果_手机_20240305-0708.csv"));
+    const std::optional<QString> chosen = AnswerSaveDialog(*desktop, proposed, [&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("导出为CSV"));
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog.directory().absolutePath(), QDir(folder.path()).absolutePath());
+        EXPECT_EQ(dialog.selectedFiles(), QStringList{proposed});
+        dialog.selectFile(folder.filePath(QStringLiteral("早报")));
+        static_cast<QDialog&>(dialog).accept();  // QFileDialog::accept, which checks the name
+    });
+    EXPECT_EQ(chosen, folder.filePath(QStringLiteral("早报.csv")));
+}
+
+TEST(SystemDesktop, ACancelledSaveDialogHandsBackNothing) {
+    const std::unique_ptr<DesktopServices> desktop = SystemDesktopServices();
+    QTemporaryDir folder;
+    EXPECT_EQ(
+        AnswerSaveDialog(*desktop, folder.filePath("a.csv"), [](QFileDialog& dialog) { dialog.reject(); }),
+        std::nullopt);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ struct Recorder : DesktopServices {
     void OpenAddress(const QUrl& address) override { Opened.append(address.toString()); }
     bool PutOnClipboard(const QString&) override { return false; }
     bool AskYesNo(const QString&, const QString&) override { return false; }
+    std::optional<QString> AskSaveFileName(const QString&) override { return std::nullopt; }
 };
 
 TEST(LinkOpening, WebAddressesOpenInOrderEmptyLinksArePassedOverOthersCounted) {

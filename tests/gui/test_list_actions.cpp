@@ -1,13 +1,13 @@
 // The result list's actions: the double-click, the pop-up menu shown only with a selection, the rows
 // "打开所选链接" and "复制所选链接" take from Shift blocks and Ctrl scatters, "删除所选" with its
-// renumbering, "删除全部" behind its box, the project's home page, and links that are not web
-// addresses left unopened.
+// renumbering, "删除全部" behind its box, the project's home page, links that are not web addresses
+// left unopened, and "复制所选标题和链接" as two columns a spreadsheet pastes.
 #include <QContextMenuEvent>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <random>
 
+#include "tests/gui/rows_fixture.h"
 #include "tests/gui/window_fixture.h"
 #include "ui/link_opening.h"
 #include "ui/list_actions.h"
@@ -18,97 +18,9 @@ namespace {
 
 using ListActions = testsupport::ShownWindow;
 
-QString Link(int row) {
-    return QStringLiteral("http://example.com/%1").arg(row);
-}
-
-QString Title(int row) {
-    return QStringLiteral("title %1").arg(row);
-}
-
-class ListActionsOnRows : public testsupport::ShownWindow {
-protected:
-    void Fill(int count) {
-        for (int i = 0; i < count; ++i) {
-            const int row = List()->AppendRow(QString::number(i + 1));
-            List()->SetCell(row, ResultColumn::Title, Title(i));
-            List()->SetCell(row, ResultColumn::Link, Link(i));
-        }
-        List()->ShowNewRows();
-    }
-
-    void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, modifiers,
-                          List()->visualRect(List()->model()->index(row, 1)).center());
-    }
-
-    void DoubleClick(const QPoint& point) {
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, point);
-    }
-
-    void DoubleClickRow(int row) { DoubleClick(List()->visualRect(List()->model()->index(row, 1)).center()); }
-
-    QPoint BelowTheLastRow() const { return {100, List()->viewport()->height() - 5}; }
-
-    // The titles of the rows, and whether column 0 numbers them from 1.
-    QStringList Titles() const {
-        QStringList titles;
-        for (int row = 0; row < List()->RowCount(); ++row) {
-            titles.append(List()->Cell(row, ResultColumn::Title));
-        }
-        return titles;
-    }
-    bool NumberedFromOne() const {
-        for (int row = 0; row < List()->RowCount(); ++row) {
-            if (List()->Cell(row, ResultColumn::Number) != QString::number(row + 1)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // A right-click at `point` of the viewport as the platform reports it: the press, then the
-    // context-menu request. A menu that pops up is read and then closed, or `choose` is picked.
-    struct PopUp {
-        bool Shown = false;
-        QPoint TopLeft;
-    };
-    PopUp RightClick(const QPoint& point, QAction* choose = nullptr) {
-        PopUp seen;
-        QTimer inspect;
-        inspect.setSingleShot(true);
-        QObject::connect(&inspect, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) {
-                return;
-            }
-            seen = {true, menu->pos()};
-            if (choose != nullptr) {
-                menu->setActiveAction(choose);
-                QTest::keyClick(menu, Qt::Key_Return);
-            } else {
-                menu->close();
-            }
-        });
-        inspect.start(0);
-        const QPoint global = List()->viewport()->mapToGlobal(point);
-        QTest::mousePress(List()->viewport(), Qt::RightButton, {}, point);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, point, global);
-        QApplication::sendEvent(List()->viewport(), &request);
-        QTest::mouseRelease(List()->viewport(), Qt::RightButton, {}, point);
-        QCoreApplication::processEvents();
-        return seen;
-    }
-
-    // A point of row `row` that lies well inside the screen, so the menu needs no moving to fit.
-    QPoint InsideScreenOnRow(int row) const {
-        const QRect screen = window_->screen()->geometry();
-        QPoint point = List()->viewport()->mapFromGlobal(screen.center() - QPoint(100, 100));
-        point.setY(List()->visualRect(List()->model()->index(row, 1)).center().y());
-        return point;
-    }
-};
+using testsupport::Link;
+using testsupport::Title;
+using ListActionsOnRows = testsupport::ShownRows;
 
 // A selection made with the mouse, as rows clicked with their modifiers.
 struct Selection {
@@ -457,6 +369,37 @@ TEST_F(ListActions, NoMenuOnAnEmptyList) {
     QApplication::sendEvent(List()->viewport(), &request);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shown);
+}
+
+TEST_F(ListActionsOnRows, CopyTitlesAndLinksGivesTabSeparatedLinesOfTheTrueSelectionInListOrder) {
+    Fill(6);
+    List()->SetCell(1, ResultColumn::Title, QStringLiteral("标题\t带制表符"));
+    List()->SetCell(3, ResultColumn::Title, QStringLiteral("两行\r\n标题\n再一行\r末尾"));
+    List()->SetCell(3, ResultColumn::Link, QStringLiteral("http://e.test/a\tb"));
+    List()->SetCell(4, ResultColumn::Title, QString());
+    Click(4);
+    Click(1, Qt::ControlModifier);
+    Click(3, Qt::ControlModifier);
+    ASSERT_TRUE(RightClick(InsideScreenOnRow(3), Form().CopyTitlesAndLinksItem).Shown);
+    EXPECT_EQ(desktop_->Clipboard,
+              QStringList{QStringLiteral("标题 带制表符\t") + Link(1) +
+                          QStringLiteral("\r\n两行 标题 再一行 末尾\thttp://e.test/a b\r\n\t") + Link(4)});
+    EXPECT_EQ(Status(), QStringLiteral("已复制3条结果!"));
+
+    Click(0);
+    CopySelectedTitlesAndLinks(*List(), window_->Status(), *desktop_);
+    EXPECT_EQ(desktop_->Clipboard.value(1), Title(0) + u'\t' + Link(0)) << "no line break after the last";
+    EXPECT_EQ(Status(), QStringLiteral("已复制1条结果!"));
+}
+
+TEST_F(ListActionsOnRows, CopyTitlesAndLinksToARefusingClipboardLeavesTheStatusBarAlone) {
+    Fill(2);
+    Click(1);
+    window_->Status().Show("欢迎~");
+    desktop_->ClipboardTakesText = false;
+    Form().CopyTitlesAndLinksItem->trigger();
+    EXPECT_EQ(desktop_->Clipboard, QStringList{Title(1) + u'\t' + Link(1)});
+    EXPECT_EQ(Status(), QStringLiteral("欢迎~"));
 }
 
 TEST_F(ListActions, TheAdvertAndTheLineUnderTheListOpenTheProjectsHomePage) {

@@ -203,19 +203,26 @@ TEST_F(WindowForm, StatusBarIsOnePartAlongTheBottomWithoutSizeGrip) {
     EXPECT_EQ(window_->Status().Text(), "abc");
 }
 
-TEST_F(WindowForm, ListMenuIsHiddenWithItsFiveItems) {
+// The five items first and unchanged; after them a separator, then the copy of titles and links
+// and the export.
+TEST_F(WindowForm, ListMenuIsHiddenWithItsFiveItemsThenTheCopyAndExportItems) {
     auto* menu = Find<QMenu>("ListMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title(), QStringLiteral("菜单"));
     EXPECT_FALSE(menu->isVisible());
     const QList<QAction*> items = menu->actions();
-    ASSERT_EQ(items.size(), 5);
+    ASSERT_EQ(items.size(), 8);
     const char* captions[] = {"打开所选链接", "复制所选链接", "删除所选", "删除全部"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(items[i]->text(), QString::fromUtf8(captions[i]));
     }
     EXPECT_EQ(items[4], window_->Form().AdvertItem);
     EXPECT_FALSE(items[4]->text().isEmpty());
+    EXPECT_TRUE(items[5]->isSeparator());
+    EXPECT_EQ(items[6], window_->Form().CopyTitlesAndLinksItem);
+    EXPECT_EQ(items[6]->text(), QStringLiteral("复制所选标题和链接"));
+    EXPECT_EQ(items[7], window_->Form().ExportCsvItem);
+    EXPECT_EQ(items[7]->text(), QStringLiteral("导出为CSV…"));
     for (QAction* item : items) {
         EXPECT_TRUE(item->isEnabled());
         EXPECT_FALSE(item->isCheckable());
