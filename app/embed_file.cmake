@@ -1,5 +1,6 @@
 # Writes a C++ source that holds the bytes of INPUT as a byte block returned by the function
-# FUNCTION (std::string_view FUNCTION()). Run at build time: cmake -DINPUT=.. -DOUTPUT=.. -DFUNCTION=.. -P
+# NAMESPACE::FUNCTION (std::string_view FUNCTION()). Run at build time:
+#   cmake -DINPUT=.. -DOUTPUT=.. -DNAMESPACE=.. -DFUNCTION=.. -P embed_file.cmake
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
 if(hex_length EQUAL 0)
@@ -18,7 +19,9 @@ ${bytes}
 };
 }  // namespace
 
+namespace ${NAMESPACE} {
 std::string_view ${FUNCTION}() { return {reinterpret_cast<const char*>(kBytes), sizeof kBytes}; }
+}  // namespace ${NAMESPACE}
 ")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

@@ -11,10 +11,10 @@ int main(int argc, char* argv[]) {
     // The GUI thread's initialisation lasts for the process; the program's own pairs nest in it.
     const platform::com::Scope guiThread;
 
-    const std::filesystem::path programFolder = ProgramFolder();
+    const std::filesystem::path programFolder = app::ProgramFolder();
     ui::MainWindow window(programFolder);
-    ConnectCanBeClosedHandler(window, programFolder);
-    if (RunCreatedHandler(window, programFolder, ShowErrorReport) != StartupResult::Ready) {
+    app::ConnectCanBeClosedHandler(window, programFolder);
+    if (app::RunCreatedHandler(window, programFolder, app::ShowErrorReport) != app::StartupResult::Ready) {
         return 1;
     }
     window.show();

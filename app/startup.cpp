@@ -9,19 +9,24 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/carried_files.h"
+#include "app/embedded_files.h"
 #include "platform/checked_library.h"
 #include "platform/leftover_files.h"
 #include "search/settings_file.h"
 #include "ui/program_text.h"
 #include "ui/tip_index.h"
 
+namespace app {
+
+using search::LoadSettings;
+using search::RemoveSettingsLeftovers;
+
 namespace {
 
 constexpr char kLibraryName[] = "Skin.dll";
 constexpr char kSkinFileName[] = "normal.skin";
 constexpr char kAttachFunction[] = "SkinH_AttachEx";
-// A carried file is written under its name, this marker and the process id, then renamed.
+// An embedded file is written under its name, this marker and the process id, then renamed.
 constexpr char kPartialMarker[] = ".part";
 
 using SkinAttach = int (*)(const char* skinPath, const char* password);
@@ -35,7 +40,7 @@ QString PathOf(const std::filesystem::path& programFolder, const char* name) {
 // disk: both files are written afresh at every start, and a sync can cost more than the rest of the
 // start-up on a busy disk. Only the owner may write the file, whatever the umask: the library is
 // loaded from no other kind of file.
-void WriteCarriedFile(const std::filesystem::path& target, std::string_view bytes) {
+void WriteEmbeddedFile(const std::filesystem::path& target, std::string_view bytes) {
     std::filesystem::path partial = target;
     partial += kPartialMarker + std::to_string(QCoreApplication::applicationPid());
     const QString partialPath = QString::fromStdU16String(partial.u16string());
@@ -94,12 +99,12 @@ QString RefusalText(const platform::library::CheckedLibrary& library) {
     return {};
 }
 
-// Loads the library from its full path, but only when the file there is the carried library itself
+// Loads the library from its full path, but only when the file there is the embedded library itself
 // (a file of that name that the program's own write could not replace may be anyone's), and calls
 // its attach function; the library stays loaded until the process ends.
 bool AttachSkin(const std::filesystem::path& libraryFile, const QString& skinPath,
                 const ErrorReport& report) {
-    const auto library = platform::library::CheckedLibrary::Load(libraryFile, CarriedSkinLibrary());
+    const auto library = platform::library::CheckedLibrary::Load(libraryFile, EmbeddedSkinLibrary());
     auto attach = reinterpret_cast<SkinAttach>(library.Resolve(kAttachFunction));
     if (attach == nullptr) {
         report(QStringLiteral("无法调用库 %1 中的函数 %2。\n\n%3")
@@ -133,8 +138,8 @@ StartupResult RunCreatedHandler(ui::MainWindow& window, const std::filesystem::p
                                 const ErrorReport& report) {
     ui::TipIndex = 1;
     RemoveLeftovers(programFolder);
-    WriteCarriedFile(programFolder / kLibraryName, CarriedSkinLibrary());
-    WriteCarriedFile(programFolder / kSkinFileName, CarriedSkinFile());
+    WriteEmbeddedFile(programFolder / kLibraryName, EmbeddedSkinLibrary());
+    WriteEmbeddedFile(programFolder / kSkinFileName, EmbeddedSkinFile());
     SetHiddenAttributeAlone(PathOf(programFolder, kLibraryName));
     if (!AttachSkin(programFolder / kLibraryName, PathOf(programFolder, kSkinFileName), report)) {
         return StartupResult::SkinNotCallable;
@@ -153,3 +158,5 @@ void ConnectCanBeClosedHandler(ui::MainWindow& window, const std::filesystem::pa
     QObject::connect(&window, &ui::MainWindow::closing, &window,
                      [programFolder] { RunCanBeClosedHandler(programFolder); });
 }
+
+}  // namespace app

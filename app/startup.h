@@ -9,6 +9,8 @@
 
 #include "ui/main_window.h"
 
+namespace app {
+
 // Shows the runtime's error report when the program cannot go on. Tests hand in their own.
 using ErrorReport = std::function<void(const QString& text)>;
 
@@ -26,7 +28,7 @@ std::filesystem::path ProgramFolder();
 // The created handler, in its order: TipIndex := 1; files that killed starts and saves left half
 // written in `programFolder` removed; Skin.dll and normal.skin written there; the skin attached;
 // normal.skin deleted; the settings loaded; "欢迎~" shown. Failed writes and deletions are ignored.
-// When the file named Skin.dll is not the carried library (another one that the write could not
+// When the file named Skin.dll is not the embedded library (another one that the write could not
 // replace), cannot be loaded or lacks SkinH_AttachEx, the error report names both and nothing after
 // the attach step runs.
 StartupResult RunCreatedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder,
@@ -38,3 +40,5 @@ void ConnectCanBeClosedHandler(ui::MainWindow& window, const std::filesystem::pa
 // The can-be-closed handler: deletes Skin.dll from `programFolder`; a failure is ignored and the
 // window closes all the same.
 void RunCanBeClosedHandler(const std::filesystem::path& programFolder);
+
+}  // namespace app

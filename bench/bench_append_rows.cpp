@@ -14,6 +14,8 @@
 #include "platform/codepage.h"
 #include "ui/main_window.h"
 
+using search::ResultColumn;
+
 namespace {
 
 long ResidentKiB() {

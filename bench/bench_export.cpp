@@ -15,6 +15,8 @@
 #include "ui/csv_export.h"
 #include "ui/main_window.h"
 
+using search::ResultColumn;
+
 namespace {
 
 // A result as the service gives it: a Chinese title, now and then with a comma or quotes, and a

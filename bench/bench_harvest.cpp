@@ -19,6 +19,8 @@
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
 
+using search::HarvestPage;
+
 namespace {
 
 using testsupport::FakeResult;

@@ -15,6 +15,8 @@
 #include "ui/list_actions.h"
 #include "ui/main_window.h"
 
+using search::ResultColumn;
+
 namespace {
 
 // Opens nothing and answers Yes; the clipboard is the desktop's own.

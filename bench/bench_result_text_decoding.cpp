@@ -7,6 +7,8 @@
 
 #include "search/result_text_decoding.h"
 
+using search::DecodeResultText;
+
 namespace {
 
 // One piece of each shape; a text is the piece repeated up to the wanted length.

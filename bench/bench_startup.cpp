@@ -69,8 +69,8 @@ int RunProgramWindow() {
     QTemporaryDir folder;
     const std::filesystem::path programFolder(folder.path().toStdU16String());
     ui::MainWindow window(programFolder);
-    ConnectCanBeClosedHandler(window, programFolder);
-    if (RunCreatedHandler(window, programFolder, ShowErrorReport) != StartupResult::Ready) {
+    app::ConnectCanBeClosedHandler(window, programFolder);
+    if (app::RunCreatedHandler(window, programFolder, app::ShowErrorReport) != app::StartupResult::Ready) {
         return 1;
     }
     ShowUntilPainted(window);

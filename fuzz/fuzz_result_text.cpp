@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::string decoded = DecodeResultText(text);
+    const std::string decoded = search::DecodeResultText(text);
 
     REQUIRE(decoded.size() <= text.size());
     if (text.find_first_of("&\\") == std::string_view::npos) {
@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.find('\0') == std::string_view::npos) {
         REQUIRE(decoded.find('\0') == std::string::npos);
     }
-    REQUIRE(DecodeResultText("t " + std::string(text)) == "t " + decoded);
+    REQUIRE(search::DecodeResultText("t " + std::string(text)) == "t " + decoded);
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include "text/character_length.h"
 
+namespace search {
+
 using text::CharacterLength;
 
 std::vector<std::string> SplitBlacklist(std::string_view blacklist) {
@@ -31,3 +33,5 @@ bool TitleContains(std::string_view title, std::string_view keyword) {
     }
     return false;
 }
+
+}  // namespace search

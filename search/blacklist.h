@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace search {
+
 // Cuts the blacklist at every "|". An empty text gives no keyword; a "|" at the start or two
 // adjacent ones give an empty keyword; a "|" at the end adds nothing. Nothing is trimmed.
 std::vector<std::string> SplitBlacklist(std::string_view blacklist);
@@ -14,3 +16,5 @@ std::vector<std::string> SplitBlacklist(std::string_view blacklist);
 // Byte-exact and case-sensitive, at character boundaries of the title only. The empty keyword is in
 // every non-empty title and in no empty one.
 bool TitleContains(std::string_view title, std::string_view keyword);
+
+}  // namespace search

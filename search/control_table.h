@@ -13,6 +13,8 @@
 
 #include "search/window_controls.h"
 
+namespace search {
+
 enum class ControlKind {
     GroupBox,       // a frame with a caption, holding the controls listed under it
     Label,          // static text without a background of its own
@@ -127,3 +129,5 @@ inline std::vector<Control> RadioGroupOf(Control control) {
     }
     return group;
 }
+
+}  // namespace search

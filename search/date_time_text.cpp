@@ -7,6 +7,8 @@
 #include "search/text_to_integer.h"
 #include "text/decimal_digits.h"
 
+namespace search {
+
 namespace {
 
 // The unit characters in program text.
@@ -151,3 +153,5 @@ DateTime ReadDateTimeText(std::string_view text) {
     auto value = ParseDateTime(text);
     return value && IsValid(*value) ? *value : kEarliestDateTime;
 }
+
+}  // namespace search

@@ -7,6 +7,8 @@
 
 #include "search/window_controls.h"
 
+namespace search {
+
 // The earliest date-time, which every text that is not a valid date-time reads as.
 inline constexpr DateTime kEarliestDateTime{100, 1, 1, 0, 0, 0};
 
@@ -19,3 +21,5 @@ std::string DateTimeText(const DateTime& value);
 // complete, the time part may stop after any field. Anything else, and any field out of range (year
 // below 100, month 13, 30 February, hour 24, minute or second 60), reads as kEarliestDateTime.
 DateTime ReadDateTimeText(std::string_view text);
+
+}  // namespace search

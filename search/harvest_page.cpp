@@ -22,6 +22,8 @@
 #include "search/status_texts.h"
 #include "search/text_to_integer.h"
 
+namespace search {
+
 namespace {
 
 constexpr int kTitleGroup = 1;
@@ -142,3 +144,5 @@ PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session,
     window.SetStatusText(PageTotalsText(RunResultCount, window.RowCount()));
     return PageOutcome::Harvested;
 }
+
+}  // namespace search

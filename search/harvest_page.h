@@ -10,6 +10,8 @@
 #include "search/service_session.h"
 #include "search/window_controls.h"
 
+namespace search {
+
 // Finds each result's title (group 1) and link (group 2) in the page. A title or link that holds a
 // double quote does not match.
 inline constexpr std::string_view kExtractionPattern = R"(\"title\":\"([^\"]*)\",\"url\":\"([^\"]*)\")";
@@ -31,3 +33,5 @@ enum class PageOutcome {
 PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session, std::int64_t page,
                         const std::string& query, const std::vector<std::string>& keywords,
                         const std::string& filter);
+
+}  // namespace search

@@ -10,6 +10,8 @@
 #include "text/blanks.h"
 #include "text/decimal_digits.h"
 
+namespace search {
+
 namespace {
 
 constexpr std::string_view kCaptchaHost = "wappass.baidu.com";
@@ -79,3 +81,5 @@ PageAnswer ClassifyPageAnswer(std::string_view pageText, const web::WebRequestOu
     }
     return IsSuccessStatus(outputs.StatusText) ? PageAnswer::Page : PageAnswer::Failed;
 }
+
+}  // namespace search

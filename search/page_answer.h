@@ -6,6 +6,8 @@
 
 #include "web/web_request.h"
 
+namespace search {
+
 enum class PageAnswer {
     Page,          // a 2xx answer: its text is read for results
     Failed,        // no answer, or an error status: the engine's message says which
@@ -14,3 +16,5 @@ enum class PageAnswer {
 
 // `pageText` is the program text WebRequest returned, `outputs` what it reported.
 PageAnswer ClassifyPageAnswer(std::string_view pageText, const web::WebRequestOutputs& outputs);
+
+}  // namespace search

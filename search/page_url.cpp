@@ -6,6 +6,8 @@
 #include "search/text_to_integer.h"
 #include "text/percent_encoding.h"
 
+namespace search {
+
 namespace {
 
 bool IsUnreserved(unsigned char c) {
@@ -27,3 +29,5 @@ std::string PageUrl(std::int64_t page, std::string_view query, std::string_view 
     }
     return url;
 }
+
+}  // namespace search

@@ -11,6 +11,8 @@
 #include "text/split.h"
 #include "web/cookies.h"
 
+namespace search {
+
 namespace {
 
 using platform::http::RequestObject;
@@ -144,3 +146,5 @@ std::string ResolveLink(std::string_view url, search::ServiceSession& session) {
     }
     return target;
 }
+
+}  // namespace search

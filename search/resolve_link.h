@@ -8,6 +8,8 @@
 
 #include "search/service_session.h"
 
+namespace search {
+
 // "http://www.baidu.com/link?url=": a result link that begins with these 30 characters is resolved.
 inline constexpr std::string_view kRedirectPrefix = "http://www.baidu.com/link?url=";
 
@@ -26,3 +28,5 @@ bool IsServiceRedirectLink(std::string_view link);
 // when a request fails, an answer names no target or the last one followed is still a redirect link;
 // "Error!" when no request object can be made.
 std::string ResolveLink(std::string_view url, search::ServiceSession& session);
+
+}  // namespace search

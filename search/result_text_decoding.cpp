@@ -13,6 +13,8 @@
 #include "text/hex_digits.h"
 #include "text/utf16_surrogates.h"
 
+namespace search {
+
 namespace {
 
 using platform::codepage::Utf16Codec;
@@ -257,3 +259,5 @@ std::string DecodeResultText(std::string_view text) {
     const std::string referencesRead = DecodePass(text, '&', ReadCharacterReference, codec);
     return DecodePass(referencesRead, '\\', ReadScriptEscape, codec);
 }
+
+}  // namespace search

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace search {
+
 // Decodes `text`, program text as the page gave it. Character references (the named ones such pages
 // use, decimal and hexadecimal numeric ones) are read first; JavaScript escapes (\uXXXX with surrogate
 // pairs, \xHH, \" \' \\ \/ \n \r \t) are read in what that gives, so "\&quot;" becomes a double quote.
@@ -12,3 +14,5 @@
 // or escape stays exactly as written: unknown names, missing semicolons, short hex runs, lone
 // surrogates, and references or escapes to U+0000 or beyond U+10FFFF. Linear in the length of `text`.
 std::string DecodeResultText(std::string_view text);
+
+}  // namespace search

@@ -7,6 +7,8 @@
 #include "search/text_to_integer.h"
 #include "search/timestamps.h"
 
+namespace search {
+
 namespace {
 
 struct SiteSource {
@@ -69,3 +71,5 @@ std::string ComposeFilter(const WindowControls& window, std::int32_t now) {
     }
     return filter;
 }
+
+}  // namespace search

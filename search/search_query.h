@@ -8,6 +8,8 @@
 
 #include "search/window_controls.h"
 
+namespace search {
+
 // The host of the search service, in the page URL and in the redirect links it hands out.
 inline constexpr std::string_view kSearchHost = "www.baidu.com";
 
@@ -25,3 +27,5 @@ std::string ComposeQuery(const WindowControls& window);
 // "stf=FROM,TO|stftype=1" for a relative window ending at `now`, "stf=FROM,TO|stftype=2" for the
 // custom range of the two date boxes (in that order, whichever is earlier), empty for no limit.
 std::string ComposeFilter(const WindowControls& window, std::int32_t now);
+
+}  // namespace search

@@ -16,6 +16,8 @@
 #include "search/text_to_integer.h"
 #include "search/timestamps.h"
 
+namespace search {
+
 int RunResultCount = 0;
 bool AutoRunActive = false;
 
@@ -102,3 +104,5 @@ void SearchRun(WindowControls& window, const std::filesystem::path& programFolde
     }
     RunAutomaticPages(window, session, query, filter);
 }
+
+}  // namespace search

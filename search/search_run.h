@@ -8,6 +8,8 @@
 #include "search/service_session.h"
 #include "search/window_controls.h"
 
+namespace search {
+
 // Matches found since the last press that passed the input check, dropped ones included.
 extern int RunResultCount;
 
@@ -19,3 +21,5 @@ extern bool AutoRunActive;
 // made while a search is running call this again, nested, from within the window's event processing.
 void SearchRun(WindowControls& window, const std::filesystem::path& programFolder,
                search::ServiceSession& session);
+
+}  // namespace search

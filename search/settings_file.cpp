@@ -9,6 +9,8 @@
 #include "platform/profile.h"
 #include "search/date_time_text.h"
 
+namespace search {
+
 namespace {
 
 using platform::profile::GetString;
@@ -87,3 +89,5 @@ void LoadSettings(WindowControls& window, const std::filesystem::path& programFo
 void RemoveSettingsLeftovers(const std::filesystem::path& programFolder) {
     platform::profile::RemoveLeftovers(SettingsPath(programFolder));
 }
+
+}  // namespace search

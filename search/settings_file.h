@@ -7,6 +7,8 @@
 
 #include "search/window_controls.h"
 
+namespace search {
+
 // Writes the options, key by key, from the controls into `programFolder`/config.ini, which is
 // replaced once with all of them. A file that cannot be written, or that is someone else's link, is
 // left as it was, silently.
@@ -19,3 +21,5 @@ void LoadSettings(WindowControls& window, const std::filesystem::path& programFo
 // Removes the temporary copies of config.ini that saves killed before their end left in
 // `programFolder`; those of a copy of the program still running stay.
 void RemoveSettingsLeftovers(const std::filesystem::path& programFolder);
+
+}  // namespace search

@@ -10,6 +10,8 @@
 #include "text/decimal_digits.h"
 #include "web/web_messages.h"
 
+namespace search {
+
 using platform::codepage::Utf8ToText;
 
 namespace {
@@ -65,3 +67,5 @@ std::string VerificationPageText(std::int64_t page, std::int64_t rowCount) {
     return Utf8ToText("第" + NumberText(page) + "页被百度要求安全验证，已停止获取，请稍后再试，以上共计" +
                       NumberText(rowCount) + "个结果!");
 }
+
+}  // namespace search

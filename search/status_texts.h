@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace search {
+
 // "请输入自定义网址！！！！！！": the custom source was chosen without a site.
 std::string CustomSiteMissingText();
 
@@ -18,3 +20,5 @@ std::string FailedPageText(std::int64_t page, std::string_view statusText, std::
 
 // After the service answered a page with its verification page instead of results.
 std::string VerificationPageText(std::int64_t page, std::int64_t rowCount);
+
+}  // namespace search

@@ -8,6 +8,8 @@
 #include "text/character_length.h"
 #include "text/decimal_digits.h"
 
+namespace search {
+
 namespace {
 
 // Full-width ASCII (A3A1..A3FE) and the full-width space (A1A1) become their one-byte forms; every
@@ -53,3 +55,5 @@ int TextToInteger(std::string_view text) {
 std::string NumberText(std::int64_t value) {
     return std::to_string(value);
 }
+
+}  // namespace search

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace search {
+
 // Reads program text as a decimal integer: full-width characters (a GBK row of A3A1 to A3FE) are
 // narrowed to ASCII and the full-width space to a space, then leading white space is skipped, an
 // optional sign and the digits up to the first non-digit are read. No digits give 0; values beyond
@@ -13,3 +15,5 @@ int TextToInteger(std::string_view text);
 
 // Plain decimal: "-" when negative, no leading zeros, no grouping, no decimal point.
 std::string NumberText(std::int64_t value);
+
+}  // namespace search

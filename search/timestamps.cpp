@@ -9,6 +9,8 @@
 
 #include "search/text_to_integer.h"
 
+namespace search {
+
 namespace {
 
 // Days from 1970-01-01 to a proleptic Gregorian date (Howard Hinnant's days_from_civil).
@@ -54,3 +56,5 @@ std::string UnixTimeOf(const DateTime& dateTime) {
 std::string UnixTimeNow() {
     return UnixTimeOf(LocalNow());
 }
+
+}  // namespace search

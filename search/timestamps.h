@@ -8,6 +8,8 @@
 
 #include "search/window_controls.h"
 
+namespace search {
+
 // The seconds from 1970-01-01 08:00:00 to `value`, both local, negative before it. Counts outside the
 // 32-bit signed range are clamped to its ends (before 1901-12-14 04:45:52 and after 2038-01-19
 // 11:14:07), so the search service always receives a number it can read.
@@ -18,3 +20,5 @@ std::string UnixTimeOf(const DateTime& dateTime);
 
 // The timestamp of the local clock's current reading, to the whole second, as decimal text.
 std::string UnixTimeNow();
+
+}  // namespace search

@@ -5,12 +5,18 @@
 
 #include <string>
 
+namespace search {
+
 // The window's controls, named as on the window's form, in the order of search/window_controls.def.
 // The names are also the objectName of the widgets.
 enum class Control {
+// Qt's moc, reading the window's headers, fails on non-ASCII names in a namespace's enum; it needs
+// none of them.
+#ifndef Q_MOC_RUN
 #define CONTROL(name, ...) name,
 #include "search/window_controls.def"
 #undef CONTROL
+#endif
 };
 
 // The columns of a result row in the report list 超级列表框1.
@@ -72,3 +78,5 @@ public:
     // event-processing point, without a further request, row or page.
     virtual bool WindowClosed() const = 0;
 };
+
+}  // namespace search

@@ -5,6 +5,7 @@
 
 #include "tests/support/program_text.h"
 
+namespace search {
 using testsupport::Gb;
 
 TEST(Blacklist, SplitsAtEveryBarKeepingEmptyKeywordsButNoTrailingOne) {
@@ -76,3 +77,5 @@ TEST(Blacklist, BytesThatLeadNoCharacterHideNothingAfterThem) {
         EXPECT_TRUE(TitleContains(lone + "9" + Gb("垃圾"), Gb("垃圾")));
     }
 }
+
+}  // namespace search

@@ -5,6 +5,7 @@
 
 #include "tests/support/program_text.h"
 
+namespace search {
 using testsupport::Gb;
 
 TEST(DateTimeText, WritesTheTimeOfDayOnlyAsFarAsItIsNotZero) {
@@ -77,3 +78,5 @@ TEST(DateTimeText, ReadsAnythingInvalidAsTheEarliestDateTime) {
         EXPECT_EQ(ReadDateTimeText(text), kEarliestDateTime) << text;
     }
 }
+
+}  // namespace search

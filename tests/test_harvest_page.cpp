@@ -13,6 +13,7 @@
 #include "tests/support/program_text.h"
 #include "web/cookies.h"
 
+namespace search {
 using testsupport::FakeResult;
 using testsupport::FakeSearchService;
 using testsupport::FakeWindow;
@@ -615,3 +616,5 @@ TEST_F(HarvestPageTest, AClosedWindowStopsThePageAtItsNextEventPoint) {
 }
 
 }  // namespace
+
+}  // namespace search

@@ -5,6 +5,7 @@
 
 #include "tests/support/program_text.h"
 
+namespace search {
 using testsupport::Gb;
 
 TEST(PageAnswer, ClassifiesByStatusRedirectAndTitle) {
@@ -71,3 +72,5 @@ TEST(PageAnswer, AHopThroughTheCaptchaSiteIsAVerification) {
             << c.visited.back() << " " << c.redirectLocation;
     }
 }
+
+}  // namespace search

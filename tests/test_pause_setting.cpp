@@ -13,6 +13,7 @@
 #include "tests/support/fake_window.h"
 #include "tests/support/program_text.h"
 
+namespace search {
 namespace fs = std::filesystem;
 using search::kDefaultPause;
 using search::ParsePauseSetting;
@@ -109,3 +110,5 @@ TEST_F(PauseSettingFile, SavingTheSettingsLeavesThePauseAsWritten) {
 }
 
 }  // namespace
+
+}  // namespace search

@@ -6,6 +6,7 @@
 
 #include "tests/support/fake_search_service.h"
 
+namespace search {
 namespace {
 
 using testsupport::FakeSearchService;
@@ -111,3 +112,5 @@ TEST(ResolveLink, TellsRedirectLinksOfTheServiceByTheirAddress) {
 }
 
 }  // namespace
+
+}  // namespace search

@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 
+namespace search {
 namespace {
 
 using platform::codepage::Utf8ToText;
@@ -40,3 +41,5 @@ TEST(ResultTextCleaning, RemovesTheServicesMarksAndMakesOtherControlsSpaces) {
 }
 
 }  // namespace
+
+}  // namespace search

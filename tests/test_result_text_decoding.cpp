@@ -10,6 +10,7 @@
 
 #include "tests/support/program_text.h"
 
+namespace search {
 using testsupport::Gb;
 
 namespace {
@@ -217,3 +218,5 @@ TEST(ResultTextDecodingTest, BytesThatLeadNoCharacterHideNoReferenceOrEscape) {
 }
 
 }  // namespace
+
+}  // namespace search

@@ -7,6 +7,7 @@
 #include "tests/support/fake_window.h"
 #include "tests/support/program_text.h"
 
+namespace search {
 using testsupport::FakeWindow;
 using testsupport::Gb;
 
@@ -126,3 +127,5 @@ TEST(PageUrl, TheQueryGoesAsAUtf8QueryValue) {
 }
 
 }  // namespace
+
+}  // namespace search

@@ -15,6 +15,7 @@
 #include "tests/support/fake_window.h"
 #include "tests/support/program_text.h"
 
+namespace search {
 namespace fs = std::filesystem;
 using testsupport::FakeSearchService;
 using testsupport::FakeWindow;
@@ -437,3 +438,5 @@ TEST_F(SearchRunTest, EveryRobotCheckEndsTheRunAndTheNextPressVisitsTheHomePageF
 }
 
 }  // namespace
+
+}  // namespace search

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace search {
 namespace {
 
 using search::PauseRange;
@@ -59,3 +60,5 @@ TEST(ServiceSession, PausesAreDrawnFromTheWholeRange) {
 }
 
 }  // namespace
+
+}  // namespace search

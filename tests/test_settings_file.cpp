@@ -15,10 +15,11 @@
 #include "platform/profile.h"
 #include "search/date_time_text.h"
 #include "tests/support/fake_window.h"
-#include "tests/support/program_text.h"
 #include "tests/support/local_users.h"
+#include "tests/support/program_text.h"
 #include "tests/support/scratch_folder.h"
 
+namespace search {
 namespace fs = std::filesystem;
 using testsupport::FakeWindow;
 using testsupport::Gb;
@@ -397,3 +398,5 @@ TEST_F(SettingsFileTest, AnotherUsersLinkIsNeitherFollowedNorRead) {
 }
 
 }  // namespace
+
+}  // namespace search

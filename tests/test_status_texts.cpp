@@ -7,6 +7,7 @@
 
 #include "tests/support/program_text.h"
 
+namespace search {
 using testsupport::Gb;
 
 namespace {
@@ -37,3 +38,5 @@ TEST(StatusTexts, AFailedPageShowsTheEnginesMessageOrTheStatusCodeAlone) {
 }
 
 }  // namespace
+
+}  // namespace search

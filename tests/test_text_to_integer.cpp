@@ -7,6 +7,7 @@
 
 #include "tests/support/program_text.h"
 
+namespace search {
 using testsupport::Gb;
 
 TEST(TextToInteger, ReadsSignDigitsAndStopsAtFirstNonDigit) {
@@ -66,3 +67,5 @@ TEST(NumberText, PrintsPlainDecimal) {
     EXPECT_EQ(NumberText(1570000000), "1570000000");
     EXPECT_EQ(NumberText(-21474836490), "-21474836490");
 }
+
+}  // namespace search

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+namespace search {
 namespace {
 
 // Sets TZ for the scope and restores the former value.
@@ -106,3 +107,5 @@ TEST(Timestamps, NowEqualsUnixTimeOnAClockAtUtcPlusEight) {
     EXPECT_GE(now, before);
     EXPECT_LE(now, after);
 }
+
+}  // namespace search

@@ -7,6 +7,9 @@
 #include "ui/inactive_selection.h"
 
 namespace ui {
+
+using search::ControlFont;
+using search::TextColour;
 namespace {
 
 QString TextOf(const ControlDesign& design) {

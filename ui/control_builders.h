@@ -19,6 +19,9 @@
 
 namespace ui {
 
+using search::ControlDesign;
+using search::ControlKind;
+
 template <ControlKind>
 struct ControlBuilder;
 

@@ -11,6 +11,8 @@
 #include "search/result_csv.h"
 
 namespace ui {
+
+using search::ResultColumn;
 namespace {
 
 constexpr qsizetype kKeywordLengthInName = 40;

@@ -12,6 +12,8 @@
 
 namespace ui {
 
+using search::DateTime;
+
 // The system's long date format, shortened only when the box cannot show it whole: first without
 // the day of the week, then the short format.
 QString DateBoxFormat(const QLocale& locale, const QFontMetrics& metrics, int textWidth);

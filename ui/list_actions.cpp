@@ -5,6 +5,8 @@
 #include "ui/maker_site.h"
 
 namespace ui {
+
+using search::ResultColumn;
 namespace {
 
 // The menu's top left corner lies this far right of and below the pointer.

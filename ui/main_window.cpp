@@ -19,6 +19,10 @@
 #include "ui/tips.h"
 
 namespace ui {
+
+using search::ControlDesign;
+using search::kControlTable;
+using search::SearchRun;
 namespace {
 
 // Multi-line boxes hand their lines out joined by "\r\n", as the search and the settings file

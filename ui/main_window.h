@@ -16,6 +16,11 @@
 
 namespace ui {
 
+using search::Control;
+using search::DateTime;
+using search::ResultColumn;
+using search::WindowControls;
+
 class MainWindow : public QWidget, public WindowControls {
     Q_OBJECT
 public:

@@ -7,6 +7,8 @@
 #include "ui/maker_site.h"
 
 namespace ui {
+
+using search::DesignOf;
 namespace {
 
 QWidget* ParentOf(const MainWindowForm& form, QWidget* window, Control control) {

@@ -12,6 +12,9 @@
 
 namespace ui {
 
+using search::Control;
+using search::ControlKind;
+
 // The window's client area: wide enough for the rightmost group box, high enough for the list, the
 // line under it and the status bar. With a usual frame the outer size is the design's 1045 x 586.
 inline constexpr QSize kClientSize(1040, 556);

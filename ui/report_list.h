@@ -16,6 +16,9 @@
 
 namespace ui {
 
+using search::kResultColumnCount;
+using search::ResultColumn;
+
 // Rows `first` to `last`, both included.
 struct RowBlock {
     int First;

@@ -11,6 +11,8 @@
 
 namespace testsupport {
 
+using search::ResultColumn;
+
 inline QString Link(int row) {
     return QStringLiteral("http://example.com/%1").arg(row);
 }

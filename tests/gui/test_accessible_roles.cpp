@@ -12,6 +12,9 @@
 #include "ui/main_window.h"
 
 namespace ui {
+
+using search::kControlTable;
+using search::RadioGroupOf;
 namespace {
 
 class AccessibleRoles : public ::testing::Test {

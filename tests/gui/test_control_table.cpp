@@ -20,6 +20,12 @@
 #include "ui/main_window.h"
 
 namespace ui {
+
+using search::ControlFont;
+using search::DesignOf;
+using search::kControlTable;
+using search::RadioGroupOf;
+using search::TextColour;
 namespace {
 
 class ControlTable : public ::testing::Test {

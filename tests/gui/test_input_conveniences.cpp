@@ -7,6 +7,8 @@
 #include "tests/gui/window_fixture.h"
 
 namespace ui {
+
+using search::RadioGroupOf;
 namespace {
 
 using InputBoxPresses = testsupport::ShownWindow;

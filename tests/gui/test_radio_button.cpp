@@ -6,6 +6,9 @@
 #include "tests/gui/window_fixture.h"
 
 namespace ui {
+
+using search::kControlTable;
+using search::RadioGroupOf;
 namespace {
 
 using RadioButtons = testsupport::ShownWindow;

@@ -14,10 +14,15 @@
 #include <functional>
 #include <vector>
 
-#include "app/carried_files.h"
+#include "app/embedded_files.h"
 #include "app/startup.h"
 #include "tests/support/local_users.h"
 #include "ui/tip_index.h"
+
+namespace app {
+
+using search::Control;
+using search::DateTime;
 
 namespace {
 
@@ -58,7 +63,7 @@ TEST_F(Startup, FirstStartLeavesTheLibraryAloneBesideTheProgramAndGreets) {
     EXPECT_TRUE(reports_.empty());
     EXPECT_EQ(ui::TipIndex, 1);
     EXPECT_EQ(ReadAll(PathOf("Skin.dll")),
-              QByteArray(CarriedSkinLibrary().data(), static_cast<qsizetype>(CarriedSkinLibrary().size())));
+              QByteArray(EmbeddedSkinLibrary().data(), static_cast<qsizetype>(EmbeddedSkinLibrary().size())));
     EXPECT_TRUE(QFile::permissions(PathOf("Skin.dll")).testFlag(QFile::WriteOwner));
     EXPECT_FALSE(QFile::exists(PathOf("normal.skin")));
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Skin.dll"})
@@ -66,7 +71,7 @@ TEST_F(Startup, FirstStartLeavesTheLibraryAloneBesideTheProgramAndGreets) {
     EXPECT_EQ(window_.StatusText(), "\xbb\xb6\xd3\xad~");
     // The skin is the program's own style sheet, attached to the running application.
     EXPECT_EQ(qApp->styleSheet().toUtf8(),
-              QByteArray(CarriedSkinFile().data(), static_cast<qsizetype>(CarriedSkinFile().size())));
+              QByteArray(EmbeddedSkinFile().data(), static_cast<qsizetype>(EmbeddedSkinFile().size())));
 }
 
 TEST_F(Startup, ClosingTheWindowDeletesTheLibrary) {
@@ -108,7 +113,7 @@ TEST_F(Startup, AReadOnlyLibraryLeftByAnEarlierRunIsReplacedAndMadeWritable) {
     WriteFile("Skin.dll", "left over");
     QFile::setPermissions(PathOf("Skin.dll"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     ASSERT_EQ(Start(), StartupResult::Ready);
-    EXPECT_EQ(ReadAll(PathOf("Skin.dll")).size(), static_cast<qsizetype>(CarriedSkinLibrary().size()));
+    EXPECT_EQ(ReadAll(PathOf("Skin.dll")).size(), static_cast<qsizetype>(EmbeddedSkinLibrary().size()));
     EXPECT_TRUE(QFile::permissions(PathOf("Skin.dll")).testFlag(QFile::WriteOwner));
 }
 
@@ -119,7 +124,7 @@ TEST_F(Startup, TheLibraryIsReplacedByNameWithoutTouchingTheOldFile) {
     fs::create_hard_link(Folder() / "Skin.dll", Folder() / "held");
     ASSERT_EQ(Start(), StartupResult::Ready);
     EXPECT_EQ(ReadAll(PathOf("held")), QByteArray("old library"));
-    EXPECT_EQ(ReadAll(PathOf("Skin.dll")).size(), static_cast<qsizetype>(CarriedSkinLibrary().size()));
+    EXPECT_EQ(ReadAll(PathOf("Skin.dll")).size(), static_cast<qsizetype>(EmbeddedSkinLibrary().size()));
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"held", "Skin.dll"}))
         << "no partly written file is left behind";
 }
@@ -147,23 +152,23 @@ TEST_F(Startup, ALibraryThatCannotBeWrittenOrLoadedEndsTheProgramBeforeTheSettin
 
 // Another user's Skin.dll in a folder others may write to, where the program's own write cannot
 // replace it (here a folder stands in the way of the partly written file): it is never loaded.
-TEST_F(Startup, ALibraryThatIsNotTheCarriedOneIsNeverLoaded) {
-    const std::string carried(CarriedSkinLibrary());
+TEST_F(Startup, ALibraryThatIsNotTheEmbeddedOneIsNeverLoaded) {
+    const std::string embedded(EmbeddedSkinLibrary());
     const fs::path elsewhere = Folder() / "elsewhere";
     fs::create_directory(elsewhere);
-    std::ofstream(elsewhere / "Skin.dll", std::ios::binary) << carried;
+    std::ofstream(elsewhere / "Skin.dll", std::ios::binary) << embedded;
     struct Case {
         const char* what;
         std::function<void()> plant;
         bool needsRoot;
     } cases[] = {
         // Still a library that would load and attach.
-        {"a library with one byte more", [&] { WriteFile("Skin.dll", carried + "x"); }, false},
-        {"a link to the carried bytes",
+        {"a library with one byte more", [&] { WriteFile("Skin.dll", embedded + "x"); }, false},
+        {"a link to the embedded bytes",
          [&] { fs::create_symlink(elsewhere / "Skin.dll", Folder() / "Skin.dll"); }, false},
-        {"the carried bytes in another user's file",
+        {"the embedded bytes in another user's file",
          [&] {
-             WriteFile("Skin.dll", carried);
+             WriteFile("Skin.dll", embedded);
              fs::permissions(Folder() / "Skin.dll", fs::perms::owner_read | fs::perms::owner_write |
                                                         fs::perms::group_read | fs::perms::others_read);
              testsupport::GiveToAnotherUser(Folder() / "Skin.dll");
@@ -236,7 +241,7 @@ TEST_F(Startup, TheCopiedProgramWritesItsLibraryAndDropsTheSkinFile) {
     const bool settled = QTest::qWaitFor(
         [&] {
             return QFile::exists(PathOf("Skin.dll")) && !QFile::exists(PathOf("normal.skin")) &&
-                   ReadAll(PathOf("Skin.dll")).size() == static_cast<qsizetype>(CarriedSkinLibrary().size());
+                   ReadAll(PathOf("Skin.dll")).size() == static_cast<qsizetype>(EmbeddedSkinLibrary().size());
         },
         60000);
     EXPECT_TRUE(settled);
@@ -246,3 +251,5 @@ TEST_F(Startup, TheCopiedProgramWritesItsLibraryAndDropsTheSkinFile) {
 }
 
 }  // namespace
+
+}  // namespace app

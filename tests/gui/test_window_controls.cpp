@@ -10,6 +10,8 @@
 #include "tests/gui/window_fixture.h"
 
 namespace ui {
+
+using search::kControlTable;
 namespace {
 
 using WindowControlsOverWidgets = testsupport::ShownWindow;

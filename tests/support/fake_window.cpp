@@ -5,6 +5,15 @@
 #include "tests/support/program_text.h"
 
 namespace testsupport {
+
+using search::Control;
+using search::ControlDesign;
+using search::ControlKind;
+using search::DateTime;
+using search::kControlTable;
+using search::kResultColumnCount;
+using search::RadioGroupOf;
+using search::ResultColumn;
 namespace {
 
 std::string DateText(const DateTime& v) {

@@ -13,6 +13,12 @@
 
 namespace testsupport {
 
+using search::Control;
+using search::DateTime;
+using search::kResultColumnCount;
+using search::ResultColumn;
+using search::WindowControls;
+
 class FakeWindow : public WindowControls {
 public:
     // The real window's start state, taken from the control table: its options, texts and caption,
