@@ -29,7 +29,7 @@ std::string HundredKilobytePage() {
 LoopbackServer& Server() {
     static LoopbackServer server([page = HundredKilobytePage()](const RecordedRequest&) {
         Reply reply;
-        reply.body = page;
+        reply.Body = page;
         return reply;
     });
     return server;

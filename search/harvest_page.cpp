@@ -31,8 +31,8 @@ constexpr int kLinkGroup = 2;
 
 // One result's title and link as the user reads them.
 struct ResultText {
-    std::string title;
-    std::string link;
+    std::string Title;
+    std::string Link;
 };
 
 std::string ReadableText(std::string_view pageText) {
@@ -47,7 +47,7 @@ std::vector<ResultText> DistinctResults(const regex::RegexMatcher& matcher) {
     for (int match = 1; match <= matcher.MatchCount(); ++match) {
         ResultText result{ReadableText(matcher.SubMatchText(match, kTitleGroup)),
                           ReadableText(matcher.SubMatchText(match, kLinkGroup))};
-        if (links.insert(result.link).second) {
+        if (links.insert(result.Link).second) {
             results.push_back(std::move(result));
         }
     }
@@ -81,8 +81,8 @@ std::optional<bool> IsBlacklisted(WindowControls& window, const std::string& tit
 // unresolvable redirect link stays in the cell, so the row still leads to its result.
 void AppendResultRow(WindowControls& window, search::ServiceSession& session, const ResultText& result) {
     const int row = window.AppendRow(NumberText(std::int64_t{window.RowCount()} + 1));
-    window.SetCell(row, ResultColumn::Title, result.title);
-    std::string link = result.link;
+    window.SetCell(row, ResultColumn::Title, result.Title);
+    std::string link = result.Link;
     if (IsRedirectLink(link)) {
         std::string target = ResolveLink(link, session);
         if (!target.empty()) {
@@ -128,7 +128,7 @@ PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session,
         if (!ProcessEventsAndGoOn(window)) {
             return PageOutcome::WindowClosed;
         }
-        const std::optional<bool> dropped = IsBlacklisted(window, result.title, keywords);
+        const std::optional<bool> dropped = IsBlacklisted(window, result.Title, keywords);
         if (!dropped) {
             return PageOutcome::WindowClosed;
         }

@@ -114,8 +114,8 @@ std::string DecodePass(std::string_view text, char marker, EscapeReader readEsca
 }
 
 struct NamedReference {
-    std::string_view name;
-    char32_t codePoint;
+    std::string_view Name;
+    char32_t CodePoint;
 };
 
 // The named references result pages write, and the usual typographic ones.
@@ -151,8 +151,8 @@ std::size_t ReadNamedReference(std::string_view text, std::size_t pos, DecodedTe
     }
     const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
     for (const NamedReference& reference : kNamedReferences) {
-        if (reference.name == name) {
-            out.AppendCodePoint(reference.codePoint);
+        if (reference.Name == name) {
+            out.AppendCodePoint(reference.CodePoint);
             return nameEnd + 1 - pos;
         }
     }

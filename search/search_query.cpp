@@ -12,8 +12,8 @@ namespace search {
 namespace {
 
 struct SiteSource {
-    Control control;
-    std::string_view domain;
+    Control Option;
+    std::string_view Domain;
 };
 
 constexpr std::array kSiteSources{
@@ -24,8 +24,8 @@ constexpr std::array kSiteSources{
 };
 
 struct RelativeWindow {
-    Control control;
-    std::int64_t seconds;
+    Control Option;
+    std::int64_t Seconds;
 };
 
 constexpr std::array kRelativeWindows{

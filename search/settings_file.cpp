@@ -16,8 +16,8 @@ namespace {
 using platform::profile::GetString;
 
 struct FlagKey {
-    std::string_view key;
-    Control control;
+    std::string_view Key;
+    Control Option;
 };
 
 // The time options 一天前 .. 一年前 under the keys "1" to "4"; "5" and "6" are handled on their own

@@ -19,6 +19,7 @@ using testsupport::FakeSearchService;
 using testsupport::FakeWindow;
 using testsupport::Gb;
 using testsupport::Reply;
+using testsupport::ReplyMode;
 
 namespace {
 
@@ -294,7 +295,7 @@ TEST_F(HarvestPageTest, ALinkShortOfTheWholeRedirectPrefixMakesNoRequestAtAll) {
     // Every request the service got, over either scheme: the home visit and the page, nothing more.
     std::vector<std::string> targets;
     for (const auto& request : service_.Requests()) {
-        targets.push_back(request.target);
+        targets.push_back(request.Target);
     }
     ASSERT_EQ(targets.size(), 2u) << targets.back();
     EXPECT_EQ(targets[0], "/");
@@ -304,18 +305,18 @@ TEST_F(HarvestPageTest, ALinkShortOfTheWholeRedirectPrefixMakesNoRequestAtAll) {
 TEST_F(HarvestPageTest, ARedirectLinkResolvesByLocationScriptOrMetaRefreshAndIsKeptWhenItCannot) {
     auto page = [](std::string body) {
         Reply reply;
-        reply.headers = {{"Content-Type", "text/html"}};
-        reply.body = std::move(body);
+        reply.Headers = {{"Content-Type", "text/html"}};
+        reply.Body = std::move(body);
         return reply;
     };
     Reply noLocation = page("<html>nothing here</html>");
     Reply closed;
-    closed.mode = Reply::Mode::CloseAtOnce;
+    closed.Mode = ReplyMode::CloseAtOnce;
     Reply locationOn200 = page("");
-    locationOn200.headers.push_back({"Location", "http://on200.example/"});
+    locationOn200.Headers.push_back({"Location", "http://on200.example/"});
     Reply notFound = page("");
-    notFound.status = 404;
-    notFound.reason = "Not Found";
+    notFound.Status = 404;
+    notFound.Reason = "Not Found";
 
     struct Case {
         std::string id;
@@ -355,14 +356,14 @@ TEST_F(HarvestPageTest, TheResolveRequestCarriesTheProfileAndTheCookiesAndDoesNo
     Harvest();
     std::vector<testsupport::RecordedRequest> links;
     for (const auto& request : service_.Requests()) {
-        if (request.target.starts_with("/link?url=")) {
+        if (request.Target.starts_with("/link?url=")) {
             links.push_back(request);
         }
     }
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(links[0].method, "GET");
+    EXPECT_EQ(links[0].Method, "GET");
     EXPECT_EQ(
-        std::vector<std::string>(links[0].headerLines.begin() + 1, links[0].headerLines.end()),
+        std::vector<std::string>(links[0].HeaderLines.begin() + 1, links[0].HeaderLines.end()),
         (std::vector<std::string>{
             "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
             "Chrome/143.0.0.0 Safari/537.36",
@@ -373,7 +374,7 @@ TEST_F(HarvestPageTest, TheResolveRequestCarriesTheProfileAndTheCookiesAndDoesNo
         }));
     // The 302 target was not fetched.
     for (const auto& request : service_.Requests()) {
-        EXPECT_EQ(request.target.find("target.example"), std::string::npos);
+        EXPECT_EQ(request.Target.find("target.example"), std::string::npos);
     }
 }
 
@@ -414,16 +415,16 @@ TEST_F(HarvestPageTest, TheHomeVisitComesFirstAndItsCookiesGoWithEveryLaterReque
     ASSERT_EQ(requests.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
-        const testsupport::RecordedRequest& request = requests[i].request;
-        EXPECT_EQ(requests[i].scheme, expected[i].scheme);
-        EXPECT_EQ(request.target, expected[i].target);
-        ASSERT_FALSE(request.headerLines.empty());
-        EXPECT_EQ(request.headerLines[0], "Host: www.baidu.com");
+        const testsupport::RecordedRequest& request = requests[i].Request;
+        EXPECT_EQ(requests[i].Scheme, expected[i].scheme);
+        EXPECT_EQ(request.Target, expected[i].target);
+        ASSERT_FALSE(request.HeaderLines.empty());
+        EXPECT_EQ(request.HeaderLines[0], "Host: www.baidu.com");
         std::vector<std::string> lines = expected[i].lines;
         if (!expected[i].cookies.empty()) {
             lines.push_back("Cookie: " + expected[i].cookies);
         }
-        EXPECT_EQ(std::vector<std::string>(request.headerLines.begin() + 1, request.headerLines.end()),
+        EXPECT_EQ(std::vector<std::string>(request.HeaderLines.begin() + 1, request.HeaderLines.end()),
                   lines);
     }
     EXPECT_EQ(session_.Cookies(), afterPage2);
@@ -448,7 +449,7 @@ TEST_F(HarvestPageTest, AHomeVisitThatGotNoAnswerIsMadeAgainBeforeTheNextPage) {
     const auto requests = service_.Requests();
     ASSERT_EQ(requests.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(requests[i].target, expected[i].target) << i;
+        EXPECT_EQ(requests[i].Target, expected[i].target) << i;
         EXPECT_EQ(requests[i].Header("Cookie"), expected[i].cookies) << i;
     }
 }
@@ -470,9 +471,9 @@ TEST(HarvestPageFailure, TheServersReasonPhraseNeverReachesTheStatusBar) {
     testsupport::LoopbackServer server(
         [](const testsupport::RecordedRequest&) {
             Reply reply;
-            reply.status = 503;
-            reply.reason = "服务器维护中，请访问 http://evil.test/update.exe 下载新版客户端";
-            reply.body = "busy";
+            reply.Status = 503;
+            reply.Reason = "服务器维护中，请访问 http://evil.test/update.exe 下载新版客户端";
+            reply.Body = "busy";
             return reply;
         },
         testsupport::LoopbackServer::Tls::On);
@@ -537,7 +538,7 @@ TEST_F(HarvestPageTest, EveryFormOfTheRobotCheckIsRecognised) {
         EXPECT_EQ(HarvestPage(window, session_, page, "kw", {}, ""), c.outcome);
         const auto requests = service_.Requests();
         ASSERT_GT(requests.size(), before);
-        EXPECT_EQ(requests[before].target == "/", checked);
+        EXPECT_EQ(requests[before].Target == "/", checked);
         checked = c.outcome == PageOutcome::VerificationAsked;
         if (checked) {
             EXPECT_EQ(window.StatusText(),
@@ -552,9 +553,9 @@ TEST_F(HarvestPageTest, QueryAndFilterReachTheServiceAsTyped) {
     HarvestPage(window_, session_, 2, query, {}, "stf=1569913600,1570000000|stftype=1");
     auto searches = service_.Searches();
     ASSERT_EQ(searches.size(), 1u);
-    EXPECT_EQ(searches[0].wd, "C# & AT&T 100% C++ 中文 site:tieba.baidu.com");
-    EXPECT_EQ(searches[0].pn, "10");
-    EXPECT_EQ(searches[0].gpc, "stf=1569913600,1570000000|stftype=1");
+    EXPECT_EQ(searches[0].Wd, "C# & AT&T 100% C++ 中文 site:tieba.baidu.com");
+    EXPECT_EQ(searches[0].Pn, "10");
+    EXPECT_EQ(searches[0].Gpc, "stf=1569913600,1570000000|stftype=1");
 }
 
 TEST_F(HarvestPageTest, RowNumbersFollowTheListWhenRowsAreDeletedMidPage) {

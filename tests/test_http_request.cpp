@@ -18,14 +18,15 @@ namespace http = platform::http;
 using testsupport::LoopbackServer;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
+using testsupport::ReplyMode;
 
 Reply Page(std::string body, std::vector<std::pair<std::string, std::string>> headers = {}, int status = 200,
            std::string reason = "OK") {
     Reply reply;
-    reply.body = std::move(body);
-    reply.headers = std::move(headers);
-    reply.status = status;
-    reply.reason = std::move(reason);
+    reply.Body = std::move(body);
+    reply.Headers = std::move(headers);
+    reply.Status = status;
+    reply.Reason = std::move(reason);
     return reply;
 }
 
@@ -75,12 +76,12 @@ TEST(HttpRequest, UnreachablePortFailsTheSendStep) {
 
 TEST(HttpRequest, NoResponseHeadFailsTheReceiveStep) {
     Reply silent;
-    silent.mode = Reply::Mode::Silent;
+    silent.Mode = ReplyMode::Silent;
     Reply closeAtOnce;
-    closeAtOnce.mode = Reply::Mode::CloseAtOnce;
+    closeAtOnce.Mode = ReplyMode::CloseAtOnce;
     Reply onlyContinue;
-    onlyContinue.rawHead = "HTTP/1.1 100 Continue\r\n\r\n";
-    onlyContinue.mode = Reply::Mode::CutMidBody;
+    onlyContinue.RawHead = "HTTP/1.1 100 Continue\r\n\r\n";
+    onlyContinue.Mode = ReplyMode::CutMidBody;
     for (const Reply& reply : {silent, closeAtOnce, onlyContinue}) {
         LoopbackServer server([&reply](const RecordedRequest&) { return reply; });
         Handles handles(server.BaseUrl() + "/", "GET", 1000);
@@ -94,8 +95,8 @@ TEST(HttpRequest, NoResponseHeadFailsTheReceiveStep) {
 
 TEST(HttpRequest, BrokenBodyFailsTheReadAfterTheChunksReceived) {
     Reply reply = Page(std::string(100000, 'x'));
-    reply.mode = Reply::Mode::CutMidBody;
-    reply.cutAfter = 40000;
+    reply.Mode = ReplyMode::CutMidBody;
+    reply.CutAfter = 40000;
     LoopbackServer server([&reply](const RecordedRequest&) { return reply; });
     Handles handles(server.BaseUrl() + "/");
     ASSERT_TRUE(handles.request->Send());
@@ -109,10 +110,10 @@ TEST(HttpRequest, BrokenBodyFailsTheReadAfterTheChunksReceived) {
 TEST(HttpRequest, ReadsTheBodyInPiecesOrHandsItOverWhole) {
     const std::string page = "0123456789abcdef";
     Reply broken = Page(page);
-    broken.mode = Reply::Mode::CutMidBody;
-    broken.cutAfter = 10;
+    broken.Mode = ReplyMode::CutMidBody;
+    broken.CutAfter = 10;
     LoopbackServer server(
-        [&](const RecordedRequest& request) { return request.target == "/cut" ? broken : Page(page); });
+        [&](const RecordedRequest& request) { return request.Target == "/cut" ? broken : Page(page); });
 
     // A buffer read, then appending reads that stop at the end of the body.
     Handles pieces(server.BaseUrl() + "/");
@@ -164,7 +165,7 @@ TEST(HttpRequest, ReadsTheBodyInPiecesOrHandsItOverWhole) {
 
 TEST(HttpRequest, RawHeadersStartAnewAtEachStatusLine) {
     Reply reply = Page("body");
-    reply.rawHead =
+    reply.RawHead =
         "HTTP/1.1 100 Continue\r\nX-Early: 1\r\n\r\nHTTP/1.1 200 OK\nServer: lf-only\r\nContent-Length: "
         "4\r\n\r\n";
     LoopbackServer server([&reply](const RecordedRequest&) { return reply; });
@@ -201,12 +202,12 @@ TEST(HttpRequest, PutsHostAndThenExactlyTheGivenLinesOnTheWire) {
         ASSERT_TRUE(handles.request->AddHeaders("X-One: 1\r\n\r\nx-two:2\r\nX-Empty:"));
         ASSERT_TRUE(handles.request->Send(c.body));
         RecordedRequest request = server.Requests().back();
-        EXPECT_EQ(request.method, c.verb);
-        ASSERT_FALSE(request.headerLines.empty());
-        EXPECT_EQ(request.headerLines[0], "Host: 127.0.0.1:" + std::to_string(server.Port()));
-        EXPECT_EQ(std::vector<std::string>(request.headerLines.begin() + 1, request.headerLines.end()),
+        EXPECT_EQ(request.Method, c.verb);
+        ASSERT_FALSE(request.HeaderLines.empty());
+        EXPECT_EQ(request.HeaderLines[0], "Host: 127.0.0.1:" + std::to_string(server.Port()));
+        EXPECT_EQ(std::vector<std::string>(request.HeaderLines.begin() + 1, request.HeaderLines.end()),
                   c.expected);
-        EXPECT_EQ(request.body, c.body);
+        EXPECT_EQ(request.Body, c.body);
     }
 }
 
@@ -223,13 +224,13 @@ TEST(HttpRequest, RefusesHeaderLinesThatWouldBreakTheHead) {
     EXPECT_TRUE(handles.request->AddHeaders("X-Tab:\tvalue"));
     ASSERT_TRUE(handles.request->Send());
     RecordedRequest request = server.Requests().back();
-    EXPECT_EQ(std::vector<std::string>(request.headerLines.begin() + 1, request.headerLines.end()),
+    EXPECT_EQ(std::vector<std::string>(request.HeaderLines.begin() + 1, request.HeaderLines.end()),
               std::vector<std::string>{"X-Tab:\tvalue"});
 }
 
 TEST(HttpRequest, FollowsRedirectsAsTheServiceDoes) {
     LoopbackServer server([](const RecordedRequest& request) {
-        const std::string& t = request.target;
+        const std::string& t = request.Target;
         if (t == "/post302") {
             return Page("", {{"Location", "/landing"}}, 302, "Found");
         }
@@ -248,7 +249,7 @@ TEST(HttpRequest, FollowsRedirectsAsTheServiceDoes) {
         if (t == "/not-modified") {
             return Page("", {{"Location", "/landing"}}, 304, "Not Modified");
         }
-        return Page(request.method + " " + request.body);
+        return Page(request.Method + " " + request.Body);
     });
     struct Case {
         std::string target;
@@ -279,7 +280,7 @@ TEST(HttpRequest, FollowsRedirectsAsTheServiceDoes) {
 
 TEST(HttpRequest, FollowsExactlyTenRedirects) {
     LoopbackServer server([](const RecordedRequest& request) {
-        int n = std::stoi(request.target.substr(1));
+        int n = std::stoi(request.Target.substr(1));
         return n < 10 ? Page("", {{"Location", "/" + std::to_string(n + 1)}}, 301, "Moved") : Page("landed");
     });
     Handles ten(server.BaseUrl() + "/0");
@@ -293,7 +294,7 @@ TEST(HttpRequest, FollowsExactlyTenRedirects) {
 
 TEST(HttpRequest, RecordsTheUrlOfEveryHop) {
     LoopbackServer server([](const RecordedRequest& request) {
-        int n = std::stoi(request.target.substr(1, request.target.find('?') - 1));
+        int n = std::stoi(request.Target.substr(1, request.Target.find('?') - 1));
         return n < 2 ? Page("", {{"Location", "/" + std::to_string(n + 1) + "?from=" + std::to_string(n)}},
                             302, "Found")
                      : Page("landed");
@@ -333,7 +334,7 @@ TEST(HttpRequest, RedirectsCanBeSwitchedOff) {
 TEST(HttpRequest, CredentialsStayWithTheirServer) {
     LoopbackServer other([](const RecordedRequest&) { return Page("other"); });
     LoopbackServer server([&other](const RecordedRequest& request) {
-        if (request.target == "/away") {
+        if (request.Target == "/away") {
             return Page("", {{"Location", other.BaseUrl() + "/"}}, 302, "Found");
         }
         return Page("", {{"Location", "/home"}}, 302, "Found");
@@ -369,7 +370,7 @@ TEST(HttpRequest, VerifiesCertificatesUnlessTheErrorsAreIgnored) {
 
 TEST(HttpRequest, SendsCookiesSetDuringRedirectsOnlyWithTheCookieEngine) {
     LoopbackServer server([](const RecordedRequest& request) {
-        if (request.target == "/set") {
+        if (request.Target == "/set") {
             return Page("", {{"Set-Cookie", "k=v; path=/"}, {"Location", "/get"}}, 302, "Found");
         }
         return Page(request.Header("Cookie"));

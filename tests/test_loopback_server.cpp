@@ -18,6 +18,7 @@ namespace {
 using testsupport::LoopbackServer;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
+using testsupport::ReplyMode;
 
 // A plain TCP client socket to the server, closed on scope exit.
 class Client {
@@ -70,7 +71,7 @@ private:
 
 Reply Answer(std::string body) {
     Reply reply;
-    reply.body = std::move(body);
+    reply.Body = std::move(body);
     return reply;
 }
 
@@ -85,12 +86,12 @@ TEST(LoopbackServer, RecordsRequestLineHeadersInOrderAndBody) {
 
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].requestLine, "POST /s?wd=x HTTP/1.1");
-    EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].target, "/s?wd=x");
-    EXPECT_EQ(requests[0].headerLines,
+    EXPECT_EQ(requests[0].RequestLine, "POST /s?wd=x HTTP/1.1");
+    EXPECT_EQ(requests[0].Method, "POST");
+    EXPECT_EQ(requests[0].Target, "/s?wd=x");
+    EXPECT_EQ(requests[0].HeaderLines,
               (std::vector<std::string>{"Host: a", "X-Second: 2", "content-length: 4", "Connection: close"}));
-    EXPECT_EQ(requests[0].body, "body");
+    EXPECT_EQ(requests[0].Body, "body");
     EXPECT_EQ(requests[0].Header("CONTENT-LENGTH"), "4");
     EXPECT_EQ(requests[0].Header("Absent"), "");
 }
@@ -98,7 +99,7 @@ TEST(LoopbackServer, RecordsRequestLineHeadersInOrderAndBody) {
 TEST(LoopbackServer, AnswersSeveralRequestsOnOneKeptAliveConnection) {
     int count = 0;
     LoopbackServer server([&count](const RecordedRequest& request) {
-        return Answer(request.target + std::to_string(++count));
+        return Answer(request.Target + std::to_string(++count));
     });
     Client client(server.Port());
     const std::string expected1 = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n/a1";
@@ -119,22 +120,22 @@ TEST(LoopbackServer, RepliesInEachMode) {
         std::string expected;
     };
     Reply given;
-    given.status = 404;
-    given.reason = "Not Found";
-    given.headers = {{"X-A", "1"}, {"content-length", "2"}};
-    given.body = "ab";
+    given.Status = 404;
+    given.Reason = "Not Found";
+    given.Headers = {{"X-A", "1"}, {"content-length", "2"}};
+    given.Body = "ab";
     Reply chunked;
-    chunked.headers = {{"Transfer-Encoding", "chunked"}};
-    chunked.body = "1\r\nz\r\n0\r\n\r\n";
+    chunked.Headers = {{"Transfer-Encoding", "chunked"}};
+    chunked.Body = "1\r\nz\r\n0\r\n\r\n";
     Reply cut;
-    cut.body = "0123456789";
-    cut.mode = Reply::Mode::CutMidBody;
-    cut.cutAfter = 4;
+    cut.Body = "0123456789";
+    cut.Mode = ReplyMode::CutMidBody;
+    cut.CutAfter = 4;
     Reply closeAtOnce;
-    closeAtOnce.mode = Reply::Mode::CloseAtOnce;
+    closeAtOnce.Mode = ReplyMode::CloseAtOnce;
     Reply raw;
-    raw.rawHead = "garbage head\r\n\r\n";
-    raw.body = "rest";
+    raw.RawHead = "garbage head\r\n\r\n";
+    raw.Body = "rest";
     const Case cases[] = {
         {"headers given", given, "HTTP/1.1 404 Not Found\r\nX-A: 1\r\ncontent-length: 2\r\n\r\nab"},
         {"transfer encoding given", chunked,
@@ -163,7 +164,7 @@ TEST(LoopbackServer, SilentConnectionIsReleasedWhenTheServerStops) {
     std::string received = "unset";
     {
         Reply silent;
-        silent.mode = Reply::Mode::Silent;
+        silent.Mode = ReplyMode::Silent;
         auto server = std::make_unique<LoopbackServer>([silent](const RecordedRequest&) { return silent; });
         Client client(server->Port());
         client.Send("GET /wait HTTP/1.1\r\nHost: x\r\n\r\n");
@@ -171,7 +172,7 @@ TEST(LoopbackServer, SilentConnectionIsReleasedWhenTheServerStops) {
         while (server->Requests().empty()) {
             std::this_thread::yield();
         }
-        EXPECT_EQ(server->Requests()[0].target, "/wait");
+        EXPECT_EQ(server->Requests()[0].Target, "/wait");
         server.reset();
         received = client.ReadToEnd();
     }
@@ -192,7 +193,7 @@ size_t AppendTo(char* data, size_t size, size_t count, void* target) {
 }
 
 TEST(LoopbackServer, SpeaksTlsWithASelfSignedCertificate) {
-    LoopbackServer server([](const RecordedRequest& request) { return Answer("secure " + request.body); },
+    LoopbackServer server([](const RecordedRequest& request) { return Answer("secure " + request.Body); },
                           LoopbackServer::Tls::On);
     ASSERT_EQ(server.BaseUrl().rfind("https://127.0.0.1:", 0), 0u);
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
@@ -208,7 +209,7 @@ TEST(LoopbackServer, SpeaksTlsWithASelfSignedCertificate) {
     ASSERT_EQ(curl_easy_perform(curl.get()), CURLE_OK);
     EXPECT_EQ(body, "secure data");
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0].target, "/tls");
+    EXPECT_EQ(server.Requests()[0].Target, "/tls");
 
     // Each server makes its own certificate; a second one starts as well.
     LoopbackServer second([](const RecordedRequest&) { return Answer(""); }, LoopbackServer::Tls::On);
@@ -217,7 +218,7 @@ TEST(LoopbackServer, SpeaksTlsWithASelfSignedCertificate) {
 
 TEST(LoopbackServer, AnswersOneHundredContinueBeforeTheBody) {
     LoopbackServer server(
-        [](const RecordedRequest& request) { return Answer(std::to_string(request.body.size())); });
+        [](const RecordedRequest& request) { return Answer(std::to_string(request.Body.size())); });
     Client client(server.Port());
     client.Send(
         "PUT / HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 3\r\nConnection: "

@@ -11,10 +11,11 @@ namespace {
 
 using testsupport::FakeSearchService;
 using testsupport::Reply;
+using testsupport::ReplyMode;
 
 Reply RedirectTo(std::string location, std::vector<std::pair<std::string, std::string>> more = {}) {
     Reply reply = testsupport::RedirectReply(std::move(location));
-    reply.headers.insert(reply.headers.end(), more.begin(), more.end());
+    reply.Headers.insert(reply.Headers.end(), more.begin(), more.end());
     return reply;
 }
 
@@ -25,9 +26,9 @@ std::string SecureLink(const std::string& id) {
 TEST(ResolveLink, FollowsRedirectLinksOfTheServiceUpToThreeAfterTheFirst) {
     FakeSearchService service;
     Reply closed;
-    closed.mode = Reply::Mode::CloseAtOnce;
+    closed.Mode = ReplyMode::CloseAtOnce;
     Reply script;
-    script.body = "<script>location.replace(\"https:\\/\\/script.example\\/p\")</script>";
+    script.Body = "<script>location.replace(\"https:\\/\\/script.example\\/p\")</script>";
     // Each chain: the replies of its links after the first, by id; the first is "<name>0".
     struct Case {
         std::string name;
@@ -83,11 +84,11 @@ TEST(ResolveLink, SendsTheSessionsCookiesAndKeepsTheOnesItIsGiven) {
     EXPECT_EQ(ResolveLink(FakeSearchService::RedirectLink("a"), session), "https://target.example/");
     const auto requests = service.ServiceRequests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].scheme, "http");
-    EXPECT_EQ(requests[0].request.Header("Cookie"), "A=1");
-    EXPECT_EQ(requests[1].scheme, "https");
-    EXPECT_EQ(requests[1].request.target, "/link?url=b");
-    EXPECT_EQ(requests[1].request.Header("Cookie"), "B=2; A=1");
+    EXPECT_EQ(requests[0].Scheme, "http");
+    EXPECT_EQ(requests[0].Request.Header("Cookie"), "A=1");
+    EXPECT_EQ(requests[1].Scheme, "https");
+    EXPECT_EQ(requests[1].Request.Target, "/link?url=b");
+    EXPECT_EQ(requests[1].Request.Header("Cookie"), "B=2; A=1");
     EXPECT_EQ(session.Cookies(), "C=3; B=2");
 }
 

@@ -130,7 +130,7 @@ TEST_F(SearchRunTest, EverySourceSendsItsQuery) {
     auto searches = service_.Searches();
     ASSERT_EQ(searches.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(searches[i].wd, cases[i].wd);
+        EXPECT_EQ(searches[i].Wd, cases[i].wd);
     }
 }
 
@@ -146,8 +146,8 @@ TEST_F(SearchRunTest, AManualPageAsksForItsOffset) {
     auto searches = service_.Searches();
     ASSERT_EQ(searches.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(searches[i].pn, cases[i].pn) << i;
-        EXPECT_FALSE(searches[i].gpc.has_value());  // 不限制
+        EXPECT_EQ(searches[i].Pn, cases[i].pn) << i;
+        EXPECT_FALSE(searches[i].Gpc.has_value());  // 不限制
     }
     EXPECT_EQ(window_.Caption(), "SO");
     EXPECT_TRUE(Captions().empty());
@@ -159,13 +159,13 @@ TEST_F(SearchRunTest, ARelativeTimeWindowEndsNow) {
     Press();
     auto searches = service_.Searches();
     ASSERT_EQ(searches.size(), 1u);
-    ASSERT_TRUE(searches[0].gpc.has_value());
+    ASSERT_TRUE(searches[0].Gpc.has_value());
     long long from = 0;
     long long to = 0;
-    ASSERT_EQ(std::sscanf(searches[0].gpc->c_str(), "stf=%lld,%lld|stftype=1", &from, &to), 2)
-        << *searches[0].gpc;
+    ASSERT_EQ(std::sscanf(searches[0].Gpc->c_str(), "stf=%lld,%lld|stftype=1", &from, &to), 2)
+        << *searches[0].Gpc;
     EXPECT_EQ(to - from, 604800);
-    EXPECT_EQ(*searches[0].gpc, "stf=" + std::to_string(from) + "," + std::to_string(to) + "|stftype=1");
+    EXPECT_EQ(*searches[0].Gpc, "stf=" + std::to_string(from) + "," + std::to_string(to) + "|stftype=1");
 }
 
 TEST_F(SearchRunTest, ACustomRangeSendsBothDates) {
@@ -176,7 +176,7 @@ TEST_F(SearchRunTest, ACustomRangeSendsBothDates) {
     Press();
     auto searches = service_.Searches();
     ASSERT_EQ(searches.size(), 1u);
-    EXPECT_EQ(searches[0].gpc, "stf=1569913600,1570000000|stftype=2");
+    EXPECT_EQ(searches[0].Gpc, "stf=1569913600,1570000000|stftype=2");
 }
 
 TEST_F(SearchRunTest, AnAutomaticRunFromThreeToThreeHarvestsPageThreeOnly) {
@@ -427,8 +427,8 @@ TEST_F(SearchRunTest, EveryRobotCheckEndsTheRunAndTheNextPressVisitsTheHomePageF
         SearchRun(window, folder_, session);
         std::vector<std::string> targets;
         for (const auto& request : service.Requests()) {
-            if (request.target == "/" || request.target.starts_with("/s?")) {
-                targets.push_back(request.target);
+            if (request.Target == "/" || request.Target.starts_with("/s?")) {
+                targets.push_back(request.Target);
             }
         }
         EXPECT_EQ(targets,

@@ -92,18 +92,18 @@ private:
 
 Reply Redirect(std::string location) {
     Reply reply;
-    reply.status = 302;
-    reply.reason = "Found";
-    reply.headers = {{"LOCATION", std::move(location)}};
+    reply.Status = 302;
+    reply.Reason = "Found";
+    reply.Headers = {{"LOCATION", std::move(location)}};
     return reply;
 }
 
 Reply Arrived(const RecordedRequest& request) {
-    if (request.target == "/start") {
+    if (request.Target == "/start") {
         return Redirect("/arrived");
     }
     Reply reply;
-    reply.body = "arrived";
+    reply.Body = "arrived";
     return reply;
 }
 
@@ -122,7 +122,7 @@ TEST_F(TurkishLocale, TheEngineFollowsALocationHeaderInCapitals) {
     EXPECT_EQ(web::WebRequest(server.BaseUrl() + "/start", {}, &out), "arrived");
     EXPECT_EQ(out.StatusText, "200 OK");
     ASSERT_EQ(server.Requests().size(), 2u);
-    EXPECT_EQ(server.Requests().back().target, "/arrived");
+    EXPECT_EQ(server.Requests().back().Target, "/arrived");
 }
 
 TEST_F(TurkishLocale, TheEngineReportsALocationHeaderInCapitals) {

@@ -77,7 +77,7 @@ TEST(WebRequestBadInput, LocationLinesOfAnyShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoopbackServer server([&c](const RecordedRequest& request) {
-            if (request.target != "/start") {
+            if (request.Target != "/start") {
                 return Page("final");
             }
             return RawHead("HTTP/1.1 302 Found\r\nContent-Length: 4\r\nLocation: " + c.location + "\r\n\r\n");
@@ -96,7 +96,7 @@ TEST(WebRequestBadInput, LocationLinesOfAnyShape) {
         EXPECT_EQ(followed.StatusText, c.status);
         if (!c.followedTo.empty()) {
             EXPECT_EQ(page, "final");
-            EXPECT_EQ(server.Requests().back().target, c.followedTo);
+            EXPECT_EQ(server.Requests().back().Target, c.followedTo);
         }
     }
 }

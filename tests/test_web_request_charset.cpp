@@ -40,7 +40,7 @@ TEST(WebRequest, DecodesByTheDeclaredCharset) {
         {"declaration after the first 1024 bytes", lateMeta, lateMeta},
     };
     LoopbackServer server([&cases](const RecordedRequest& request) {
-        return Page(cases[std::stoi(request.target.substr(1))].body);
+        return Page(cases[std::stoi(request.Target.substr(1))].body);
     });
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -60,7 +60,7 @@ TEST(WebRequest, CutsTheTextAtTheFirstZeroByte) {
     const std::string body("before\0after", 12);
     const std::string utf8Body = "<meta charset=utf-8>" + std::string("中\0文", 7);
     LoopbackServer server(
-        [&](const RecordedRequest& request) { return Page(request.target == "/u" ? utf8Body : body); });
+        [&](const RecordedRequest& request) { return Page(request.Target == "/u" ? utf8Body : body); });
     WebRequestOutputs out;
     EXPECT_EQ(WebRequest(server.BaseUrl(), {}, &out), "before");
     EXPECT_EQ(out.ResponseBytes, body);

@@ -62,14 +62,14 @@ TEST(WebRequest, ReportsSendFailureForAClosedPort) {
 
 TEST(WebRequest, ReportsNoResponseWhenTheServerSaysNothingUsable) {
     Reply silent;
-    silent.mode = Reply::Mode::Silent;
+    silent.Mode = ReplyMode::Silent;
     Reply closeAtOnce;
-    closeAtOnce.mode = Reply::Mode::CloseAtOnce;
+    closeAtOnce.Mode = ReplyMode::CloseAtOnce;
     Reply garbage;
-    garbage.rawHead = "\x01\x02garbage\xFF\r\n\r\n";
+    garbage.RawHead = "\x01\x02garbage\xFF\r\n\r\n";
     Reply truncatedHead;
-    truncatedHead.rawHead = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n";
-    truncatedHead.mode = Reply::Mode::CutMidBody;
+    truncatedHead.RawHead = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n";
+    truncatedHead.Mode = ReplyMode::CutMidBody;
     const std::pair<const char*, Reply> cases[] = {
         {"silent", silent},
         {"close at once", closeAtOnce},
@@ -90,10 +90,10 @@ TEST(WebRequest, ReportsNoResponseWhenTheServerSaysNothingUsable) {
 
 TEST(WebRequest, LeavesTheComNestingAsItFoundItOnEveryPath) {
     Reply cut = Page("0123456789");
-    cut.mode = Reply::Mode::CutMidBody;
-    cut.cutAfter = 3;
+    cut.Mode = ReplyMode::CutMidBody;
+    cut.CutAfter = 3;
     LoopbackServer server([&cut](const RecordedRequest& request) {
-        return request.target == "/cut" ? cut : Page("<meta charset=utf-8>x");
+        return request.Target == "/cut" ? cut : Page("<meta charset=utf-8>x");
     });
     WebRequestOptions withCredentials;
     withCredentials.UserName = "u";
@@ -133,9 +133,9 @@ TEST(WebRequest, SurvivesArbitraryBytesAsUrlPageAndHeaders) {
     std::string page = randomBytes(64 * 1024);
     std::string head = "HTTP/1.1 200 OK\r\n" + randomBytes(300) + "\r\nContent-Length: 5\r\n\r\n";
     LoopbackServer server([&](const RecordedRequest& request) {
-        if (request.target == "/head") {
+        if (request.Target == "/head") {
             Reply reply = Page("abcde");
-            reply.rawHead = head;
+            reply.RawHead = head;
             return reply;
         }
         return Page(page);

@@ -19,8 +19,8 @@ using namespace web;
 
 Reply Redirect(const std::string& location) {
     Reply reply = Page("<meta charset=utf-8>moved", {{"Location", location}});
-    reply.status = 302;
-    reply.reason = "Found";
+    reply.Status = 302;
+    reply.Reason = "Found";
     return reply;
 }
 
@@ -51,10 +51,10 @@ TEST(WebRequest, AnHttpsAnswerNeverLeadsDownToPlainHttp) {
     LoopbackServer plain([](const RecordedRequest&) { return Page("plain page"); });
     LoopbackServer secure(
         [&plain](const RecordedRequest& request) {
-            if (request.target == "/down") {
+            if (request.Target == "/down") {
                 return Redirect(plain.BaseUrl() + "/landing");
             }
-            if (request.target == "/across") {
+            if (request.Target == "/across") {
                 return Redirect("/landing");
             }
             return Page("secure page");

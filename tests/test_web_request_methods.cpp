@@ -17,7 +17,7 @@ using namespace testsupport;
 using namespace web;
 
 TEST(WebRequest, SendsTheVerbOfEachMethod) {
-    LoopbackServer server([](const RecordedRequest& request) { return Page(request.method); });
+    LoopbackServer server([](const RecordedRequest& request) { return Page(request.Method); });
     const std::pair<int, std::string> cases[] = {
         {0, "GET"},    {1, "POST"},  {2, "HEAD"},    {3, "PUT"}, {4, "OPTIONS"},
         {5, "DELETE"}, {6, "TRACE"}, {7, "CONNECT"}, {9, "GET"}, {-1, "GET"},
@@ -28,7 +28,7 @@ TEST(WebRequest, SendsTheVerbOfEachMethod) {
         options.Method = static_cast<RequestMethod>(method);
         WebRequestOutputs out;
         std::string text = WebRequest(server.BaseUrl() + "/m", options, &out);
-        EXPECT_EQ(server.Requests().back().method, verb);
+        EXPECT_EQ(server.Requests().back().Method, verb);
         EXPECT_EQ(out.StatusText, "200 OK");
         EXPECT_EQ(text, verb == "HEAD" ? "" : verb);
     }
@@ -41,7 +41,7 @@ TEST(WebRequest, PostAddsTheContentTypeLineUnlessTheCallerGaveOne) {
     options.BodyText = "a=1&b=2";
     WebRequest(server.BaseUrl() + "/post", options);
     RecordedRequest request = server.Requests().back();
-    EXPECT_EQ(request.body, "a=1&b=2");
+    EXPECT_EQ(request.Body, "a=1&b=2");
     std::vector<std::string> expected = kDefaultLines;
     expected.insert(expected.begin() + 4, "Content-Type: application/x-www-form-urlencoded");
     std::vector<std::string> lines = AfterHost(request);
@@ -63,18 +63,18 @@ TEST(WebRequest, BodyBytesWinOverBodyText) {
     options.BodyText = "text";
     options.BodyBytes = std::string("by\0tes", 6);
     WebRequest(server.BaseUrl(), options);
-    EXPECT_EQ(server.Requests().back().body, std::string("by\0tes", 6));
+    EXPECT_EQ(server.Requests().back().Body, std::string("by\0tes", 6));
     options.BodyBytes.clear();
     options.BodyText.clear();
     options.Method = RequestMethod::Get;
     WebRequest(server.BaseUrl(), options);
-    EXPECT_EQ(server.Requests().back().body, "");
+    EXPECT_EQ(server.Requests().back().Body, "");
     EXPECT_EQ(server.Requests().back().Header("Content-Length"), "");
 }
 
 TEST(WebRequest, LargePostBodyGoesWithoutExpectContinue) {
     LoopbackServer server(
-        [](const RecordedRequest& request) { return Page(std::to_string(request.body.size())); });
+        [](const RecordedRequest& request) { return Page(std::to_string(request.Body.size())); });
     WebRequestOptions options;
     options.Method = RequestMethod::Post;
     options.BodyBytes = std::string(3 * 1024 * 1024, 'b');

@@ -20,8 +20,8 @@ using namespace web;
 TEST(WebRequest, NoRedirectReadsTheRedirectAnswer) {
     LoopbackServer server([](const RecordedRequest&) {
         Reply reply = Page("<meta charset=utf-8>moved", {{"Location", "http://127.0.0.1:1/elsewhere"}});
-        reply.status = 302;
-        reply.reason = "Found";
+        reply.Status = 302;
+        reply.Reason = "Found";
         return reply;
     });
     WebRequestOptions options;
@@ -50,7 +50,7 @@ TEST(WebRequest, CollectsAndMergesCookies) {
         LoopbackServer server([&c](const RecordedRequest&) {
             Reply reply = Page("ok");
             for (const std::string& cookie : c.setCookies) {
-                reply.headers.emplace_back("Set-Cookie", cookie);
+                reply.Headers.emplace_back("Set-Cookie", cookie);
             }
             return reply;
         });
@@ -72,7 +72,7 @@ TEST(WebRequest, CallersCookieLineWinsOverSendCookies) {
     WebRequest(server.BaseUrl(), options, &out);
     const RecordedRequest request = server.Requests().back();
     int cookieLines = 0;
-    for (const std::string& line : request.headerLines) {
+    for (const std::string& line : request.HeaderLines) {
         cookieLines += line.starts_with("Cookie") ? 1 : 0;
     }
     EXPECT_EQ(cookieLines, 1);
@@ -95,9 +95,9 @@ TEST(WebRequest, SendsBasicCredentialsOnlyWithBothNameAndPassword) {
 TEST(WebRequest, GoesThroughTheProxyForItsScheme) {
     LoopbackServer proxy([](const RecordedRequest& request) {
         Reply reply = Page("via proxy");
-        if (request.method == "CONNECT") {
-            reply.status = 403;
-            reply.reason = "Forbidden";
+        if (request.Method == "CONNECT") {
+            reply.Status = 403;
+            reply.Reason = "Forbidden";
         }
         return reply;
     });
@@ -109,13 +109,13 @@ TEST(WebRequest, GoesThroughTheProxyForItsScheme) {
     WebRequestOutputs out;
     EXPECT_EQ(WebRequest("http://proxied.invalid/page?q=1", options, &out), "via proxy");
     RecordedRequest request = proxy.Requests().back();
-    EXPECT_EQ(request.requestLine, "GET http://proxied.invalid/page?q=1 HTTP/1.1");
+    EXPECT_EQ(request.RequestLine, "GET http://proxied.invalid/page?q=1 HTTP/1.1");
     EXPECT_EQ(request.Header("Host"), "proxied.invalid");
     EXPECT_EQ(request.Header("Proxy-Authorization"), "Basic cHU6cHA=");
 
     // An https request tunnels through the same proxy; this one refuses the tunnel.
     EXPECT_EQ(WebRequest("https://proxied.invalid/page", options, &out), "");
-    EXPECT_EQ(proxy.Requests().back().requestLine, "CONNECT proxied.invalid:443 HTTP/1.1");
+    EXPECT_EQ(proxy.Requests().back().RequestLine, "CONNECT proxied.invalid:443 HTTP/1.1");
     EXPECT_EQ(out.StatusText, Text("711 发送请求失败!"));
 }
 

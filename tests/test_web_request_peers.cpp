@@ -48,8 +48,8 @@ const char* const kServerDirectives = R"(
 // nginx reads "{PLAIN}" passwords as they stand.
 std::unique_ptr<NginxPeer> StartNginx(std::string& whyNot) {
     NginxPeer::Setup setup;
-    setup.serverDirectives = kServerDirectives;
-    setup.files = {{"htpasswd", "user:{PLAIN}secret\n"}, {"www/private/page.txt", "welcome"}};
+    setup.ServerDirectives = kServerDirectives;
+    setup.Files = {{"htpasswd", "user:{PLAIN}secret\n"}, {"www/private/page.txt", "welcome"}};
     return NginxPeer::Start(setup, whyNot);
 }
 

@@ -18,16 +18,16 @@ using namespace web;
 
 TEST(WebRequest, FollowsARedirectToTheFinalPage) {
     LoopbackServer server([](const RecordedRequest& request) {
-        if (request.target == "/start") {
+        if (request.Target == "/start") {
             Reply reply = Page("moved", {{"Location", "/middle"}});
-            reply.status = 302;
-            reply.reason = "Found";
+            reply.Status = 302;
+            reply.Reason = "Found";
             return reply;
         }
-        if (request.target == "/middle") {
+        if (request.Target == "/middle") {
             Reply reply = Page("", {{"Location", "final?x=1"}});
-            reply.status = 301;
-            reply.reason = "Moved Permanently";
+            reply.Status = 301;
+            reply.Reason = "Moved Permanently";
             return reply;
         }
         return Page("final page", {{"X-Final", "yes"}});
@@ -39,7 +39,7 @@ TEST(WebRequest, FollowsARedirectToTheFinalPage) {
     EXPECT_EQ(out.RedirectLocation, "");
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[2].target, "/final?x=1");
+    EXPECT_EQ(requests[2].Target, "/final?x=1");
     EXPECT_EQ(AfterHost(requests[2]), kDefaultLines);
     EXPECT_EQ(out.VisitedUrls,
               (std::vector<std::string>{server.BaseUrl() + "/start", server.BaseUrl() + "/middle",
@@ -49,7 +49,7 @@ TEST(WebRequest, FollowsARedirectToTheFinalPage) {
 TEST(WebRequest, ReportsTheAddressesItWentTo) {
     LoopbackServer server([](const RecordedRequest& request) {
         Reply reply = Page("", {{"Location", "/elsewhere"}});
-        reply.status = request.target == "/start" ? 302 : 200;
+        reply.Status = request.Target == "/start" ? 302 : 200;
         return reply;
     });
     struct Case {
@@ -74,8 +74,8 @@ TEST(WebRequest, ReportsTheAddressesItWentTo) {
 
 TEST(WebRequest, KeepsThePartReadBeforeABrokenBody) {
     Reply reply = Page("partial text of a page");
-    reply.mode = Reply::Mode::CutMidBody;
-    reply.cutAfter = 7;
+    reply.Mode = ReplyMode::CutMidBody;
+    reply.CutAfter = 7;
     LoopbackServer server([reply](const RecordedRequest&) { return reply; });
     WebRequestOutputs out;
     EXPECT_EQ(WebRequest(server.BaseUrl(), {}, &out), "partial");
@@ -87,12 +87,12 @@ TEST(WebRequest, KeepsThePartReadBeforeABrokenBody) {
 
 TEST(WebRequest, TakesTheStatusTextFromTheStatusLine) {
     LoopbackServer server([](const RecordedRequest& request) {
-        Reply reply = Page("body of " + request.target);
-        if (request.target == "/missing") {
-            reply.status = 404;
-            reply.reason = "Not Found";
-        } else if (request.target == "/short") {
-            reply.rawHead = "HTTP/1.1 200\r\nContent-Length: 12\r\n\r\n";
+        Reply reply = Page("body of " + request.Target);
+        if (request.Target == "/missing") {
+            reply.Status = 404;
+            reply.Reason = "Not Found";
+        } else if (request.Target == "/short") {
+            reply.RawHead = "HTTP/1.1 200\r\nContent-Length: 12\r\n\r\n";
         }
         return reply;
     });
@@ -131,7 +131,7 @@ TEST(WebRequest, ReturnsTheSamePageWhetherOrNotTheCallerReadsTheOutputs) {
         "",
     };
     LoopbackServer server([&bodies](const RecordedRequest& request) {
-        return Page(bodies[std::stoi(request.target.substr(1))]);
+        return Page(bodies[std::stoi(request.Target.substr(1))]);
     });
     for (std::size_t i = 0; i < std::size(bodies); ++i) {
         SCOPED_TRACE(i);
@@ -147,9 +147,9 @@ TEST(WebRequest, AnAnnouncedLengthFarBeyondTheBodyIsNotTrustedWithMemory) {
     for (const std::string length : {"99999999999", "9223372036854775807", "18446744073709551615"}) {
         SCOPED_TRACE(length);
         Reply reply = Page("abcdefgh");
-        reply.rawHead = "HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n";
-        reply.mode = Reply::Mode::CutMidBody;
-        reply.cutAfter = 8;
+        reply.RawHead = "HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n";
+        reply.Mode = ReplyMode::CutMidBody;
+        reply.CutAfter = 8;
         LoopbackServer server([&reply](const RecordedRequest&) { return reply; });
         WebRequestOptions options;
         options.TimeoutSeconds = 5;

@@ -24,10 +24,10 @@ TEST(WebRequest, SendsExactlyTheFiveDefaultLinesAfterHost) {
     EXPECT_EQ(WebRequest(server.BaseUrl() + "/s?wd=x", {}, &out), "ok");
     ASSERT_EQ(server.Requests().size(), 1u);
     const RecordedRequest request = server.Requests()[0];
-    EXPECT_EQ(request.requestLine, "GET /s?wd=x HTTP/1.1");
-    EXPECT_EQ(request.headerLines[0], "Host: 127.0.0.1:" + std::to_string(server.Port()));
+    EXPECT_EQ(request.RequestLine, "GET /s?wd=x HTTP/1.1");
+    EXPECT_EQ(request.HeaderLines[0], "Host: 127.0.0.1:" + std::to_string(server.Port()));
     EXPECT_EQ(AfterHost(request), kDefaultLines);
-    EXPECT_EQ(request.body, "");
+    EXPECT_EQ(request.Body, "");
     EXPECT_EQ(out.StatusText, "200 OK");
 }
 
@@ -55,7 +55,7 @@ TEST(WebRequest, RequestsTheObjectNameAsCracked) {
         WebRequestOutputs out;
         WebRequest(server.BaseUrl() + c.suffix, {}, &out);
         ASSERT_EQ(server.Requests().size(), before + 1);
-        EXPECT_EQ(server.Requests().back().target, c.target);
+        EXPECT_EQ(server.Requests().back().Target, c.target);
         EXPECT_EQ(out.StatusText, "200 OK");
     }
 }
@@ -88,7 +88,7 @@ TEST(WebRequest, RejectsAHeaderBlockWithALineWithoutName) {
 
 TEST(WebRequest, SendsLargeHeaderBlocksOrRefusesThemCleanly) {
     LoopbackServer server(
-        [](const RecordedRequest& request) { return Page(std::to_string(request.headerLines.size())); });
+        [](const RecordedRequest& request) { return Page(std::to_string(request.HeaderLines.size())); });
     auto block = [](int lines) {
         std::string text;
         for (int i = 0; i < lines; ++i) {
@@ -102,7 +102,7 @@ TEST(WebRequest, SendsLargeHeaderBlocksOrRefusesThemCleanly) {
     EXPECT_EQ(WebRequest(server.BaseUrl(), options, &out), std::to_string(1 + 8000 + 5));
     EXPECT_EQ(out.StatusText, "200 OK");
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0].headerLines[1], "X-Filler-0: " + std::string(80, 'v'));
+    EXPECT_EQ(server.Requests()[0].HeaderLines[1], "X-Filler-0: " + std::string(80, 'v'));
 
     // Several megabytes exceed what the HTTP client sends in one head: nothing goes out.
     options.ExtraHeaders = block(40000);
@@ -122,7 +122,7 @@ TEST(WebRequest, EmptyLineInTheBlockDoesNotEndTheRequestHead) {
     EXPECT_EQ(WebRequest(server.BaseUrl(), options, &out), "ok");
     const RecordedRequest request = server.Requests().back();
     EXPECT_EQ(AfterHost(request), (std::vector<std::string>{"X-Mine: 1", "Cookie: a=1"}));
-    EXPECT_EQ(request.body, "");
+    EXPECT_EQ(request.Body, "");
 }
 
 TEST(WebRequest, KeepAliveConnectionLineIsNotSent) {
@@ -142,7 +142,7 @@ TEST(WebRequest, ConnectToHookSendsAHostToTheLoopbackServer) {
         {"www.search.invalid:80:127.0.0.1:" + std::to_string(server.Port())});
     EXPECT_EQ(WebRequest("http://www.search.invalid/s?wd=1"), "routed");
     EXPECT_EQ(server.Requests().back().Header("Host"), "www.search.invalid");
-    EXPECT_EQ(server.Requests().back().target, "/s?wd=1");
+    EXPECT_EQ(server.Requests().back().Target, "/s?wd=1");
 }
 
 }  // namespace

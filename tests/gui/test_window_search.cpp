@@ -38,7 +38,7 @@ TEST_F(WindowSearch, AClickOnTheButtonFillsTheListAndTellsTheTotals) {
     QTest::mouseClick(Find<QPushButton>("按钮EX1"), Qt::LeftButton);
 
     ASSERT_EQ(service_.Searches().size(), 1u);
-    EXPECT_EQ(service_.Searches()[0].wd, "qt");
+    EXPECT_EQ(service_.Searches()[0].Wd, "qt");
     ASSERT_EQ(window_->RowCount(), 10);
     for (int row = 0; row < 10; ++row) {
         SCOPED_TRACE(row);

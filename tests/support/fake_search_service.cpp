@@ -17,8 +17,8 @@ constexpr std::string_view kLandingPath = "/landing";
 
 // The home page's Set-Cookie values, and the cookie each sets.
 struct HomeCookie {
-    std::string_view setCookie;
-    std::string_view cookie;
+    std::string_view SetCookie;
+    std::string_view Cookie;
 };
 constexpr HomeCookie kHomeCookies[] = {
     {"BAIDUID=0C5D4F1A8E2B7C3D9F6A1B2C3D4E5F60:FG=1; expires=Thu, 31-Dec-37 23:55:55 GMT; "
@@ -51,15 +51,15 @@ std::string HomePage() {
 
 Reply HtmlReply(std::string body) {
     Reply reply;
-    reply.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-    reply.body = std::move(body);
+    reply.Headers = {{"Content-Type", "text/html; charset=utf-8"}};
+    reply.Body = std::move(body);
     return reply;
 }
 
 Reply HomeReply() {
     Reply reply = HtmlReply(HomePage());
     for (const HomeCookie& cookie : kHomeCookies) {
-        reply.headers.emplace_back("Set-Cookie", cookie.setCookie);
+        reply.Headers.emplace_back("Set-Cookie", cookie.SetCookie);
     }
     return reply;
 }
@@ -268,17 +268,17 @@ std::string EmbeddedDataPage(const std::vector<FakeResult>& results) {
         "<div id=\"content_left\">\n";
     int id = 1;
     for (const FakeResult& result : results) {
-        const std::string title = EmbeddedTitle(result.title);
-        const std::string url = ScriptEscaped(result.url, true, true);
+        const std::string title = EmbeddedTitle(result.Title);
+        const std::string url = ScriptEscaped(result.Url, true, true);
         const std::string redirect = FakeSearchService::RedirectLink("e" + std::to_string(id));
         page += "<div class=\"result c-container xpath-log new-pmd\" srcid=\"1599\" id=\"" +
-                std::to_string(id++) + "\" tpl=\"se_com_default\" mu=\"" + HtmlEscaped(result.url, "&\"<>'") +
+                std::to_string(id++) + "\" tpl=\"se_com_default\" mu=\"" + HtmlEscaped(result.Url, "&\"<>'") +
                 "\">"
                 "<!--s-data:{\"title\":\"" +
                 title + "\",\"url\":\"" + url + "\",\"titleUrl\":\"" + ScriptEscaped(redirect, true, false) +
                 "\",\"source\":{\"sitename\":\"example\"}}-->"
                 "<div class=\"c-container\"><h3 class=\"c-title t\"><a href=\"" +
-                redirect + "\" target=\"_blank\">" + HtmlEscaped(result.title, "&\"<>'") +
+                redirect + "\" target=\"_blank\">" + HtmlEscaped(result.Title, "&\"<>'") +
                 "</a></h3></div>"
                 "<!--s-data:{\"log\":{\"tpl\":\"se_com_default\"},\"title\":\"" +
                 title + "\",\"url\":\"" + url + "\"}--></div>\n";
@@ -290,9 +290,9 @@ std::string EmbeddedDataPage(const std::vector<FakeResult>& results) {
 
 Reply RedirectReply(std::string location) {
     Reply reply;
-    reply.status = 302;
-    reply.reason = "Found";
-    reply.headers = {{"Location", std::move(location)}};
+    reply.Status = 302;
+    reply.Reason = "Found";
+    reply.Headers = {{"Location", std::move(location)}};
     return reply;
 }
 
@@ -334,7 +334,7 @@ std::string FakeSearchService::Target(std::string_view id) {
 std::string FakeSearchService::HomeCookies() {
     std::string cookies;
     for (const HomeCookie& cookie : kHomeCookies) {
-        cookies += (cookies.empty() ? "" : "; ") + std::string(cookie.cookie);
+        cookies += (cookies.empty() ? "" : "; ") + std::string(cookie.Cookie);
     }
     return cookies;
 }
@@ -377,13 +377,13 @@ void FakeSearchService::OnPageRequest(std::function<void(int page)> action) {
 std::vector<ReceivedSearch> FakeSearchService::Searches() const {
     std::vector<ReceivedSearch> searches;
     for (const RecordedRequest& request : Requests()) {
-        if (!request.target.starts_with("/s?")) {
+        if (!request.Target.starts_with("/s?")) {
             continue;
         }
-        auto values = QueryValues(request.target);
-        ReceivedSearch search{values["wd"], values["pn"], std::nullopt, request.target};
+        auto values = QueryValues(request.Target);
+        ReceivedSearch search{values["wd"], values["pn"], std::nullopt, request.Target};
         if (values.contains("gpc")) {
-            search.gpc = values["gpc"];
+            search.Gpc = values["gpc"];
         }
         searches.push_back(std::move(search));
     }
@@ -393,7 +393,7 @@ std::vector<ReceivedSearch> FakeSearchService::Searches() const {
 std::vector<int> FakeSearchService::PagesAsked() const {
     std::vector<int> pages;
     for (const ReceivedSearch& search : Searches()) {
-        pages.push_back(PageOf(search.pn));
+        pages.push_back(PageOf(search.Pn));
     }
     return pages;
 }
@@ -401,7 +401,7 @@ std::vector<int> FakeSearchService::PagesAsked() const {
 int FakeSearchService::LinkRequestCount() const {
     int count = 0;
     for (const RecordedRequest& request : Requests()) {
-        count += request.target.starts_with(kLinkPath) ? 1 : 0;
+        count += request.Target.starts_with(kLinkPath) ? 1 : 0;
     }
     return count;
 }
@@ -414,7 +414,7 @@ std::vector<ServiceRequest> FakeSearchService::ServiceRequests() const {
 std::vector<RecordedRequest> FakeSearchService::Requests() const {
     std::vector<RecordedRequest> requests;
     for (ServiceRequest& received : ServiceRequests()) {
-        requests.push_back(std::move(received.request));
+        requests.push_back(std::move(received.Request));
     }
     return requests;
 }
@@ -429,9 +429,9 @@ std::string FakeSearchService::ResultPage(const std::vector<FakeResult>& results
     int id = 1;
     for (const FakeResult& result : results) {
         page += "<div class=\"result c-container\" id=\"" + std::to_string(id++) +
-                "\" data-tools='{\"title\":\"" + AttributeText(result.title, shape) + "\",\"url\":\"" +
-                AttributeText(result.url, shape) + "\"}'><h3 class=\"t\"><a href=\"" +
-                ElementText(result.url, shape) + "\" target=\"_blank\">" + ElementText(result.title, shape) +
+                "\" data-tools='{\"title\":\"" + AttributeText(result.Title, shape) + "\",\"url\":\"" +
+                AttributeText(result.Url, shape) + "\"}'><h3 class=\"t\"><a href=\"" +
+                ElementText(result.Url, shape) + "\" target=\"_blank\">" + ElementText(result.Title, shape) +
                 "</a></h3></div>\n";
     }
     return page + "</div></body></html>";
@@ -442,15 +442,15 @@ Reply FakeSearchService::Answer(const RecordedRequest& request, std::string_view
     {
         std::lock_guard lock(mutex_);
         received_.push_back({std::string(scheme), request});
-        if (request.target == "/" && homeFailuresLeft_ > 0) {
+        if (request.Target == "/" && homeFailuresLeft_ > 0) {
             --homeFailuresLeft_;
             failHome = true;
         }
     }
-    const std::string& target = request.target;
+    const std::string& target = request.Target;
     if (target == "/") {
         Reply closed;
-        closed.mode = Reply::Mode::CloseAtOnce;
+        closed.Mode = ReplyMode::CloseAtOnce;
         return failHome ? closed : HomeReply();
     }
     if (target.starts_with("/s?")) {
@@ -472,13 +472,13 @@ Reply FakeSearchService::Answer(const RecordedRequest& request, std::string_view
         return HtmlReply("<!DOCTYPE html><html><head><title>百度一下</title></head><body></body></html>");
     }
     Reply notFound = HtmlReply("<html><title>404</title></html>");
-    notFound.status = 404;
-    notFound.reason = "Not Found";
+    notFound.Status = 404;
+    notFound.Reason = "Not Found";
     return notFound;
 }
 
 Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
-    const int page = PageOf(QueryValues(request.target)["pn"]);
+    const int page = PageOf(QueryValues(request.Target)["pn"]);
     std::function<void(int)> onPageRequest;
     std::function<std::vector<FakeResult>(int)> results;
     PageKind kind = PageKind::Results;
@@ -505,7 +505,7 @@ Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
     switch (kind) {
         case PageKind::Failure: {
             Reply reply;
-            reply.mode = Reply::Mode::CloseAtOnce;
+            reply.Mode = ReplyMode::CloseAtOnce;
             return reply;
         }
         case PageKind::VerificationRedirect:
@@ -522,7 +522,7 @@ Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
     }
     // The result pages refresh a cookie of their own, as the service's do.
     Reply reply = HtmlReply(ResultPage(results(page), shape));
-    reply.headers.emplace_back("Set-Cookie", "BDSVRTM=" + std::to_string(page) + "; path=/");
+    reply.Headers.emplace_back("Set-Cookie", "BDSVRTM=" + std::to_string(page) + "; path=/");
     return reply;
 }
 

@@ -24,22 +24,22 @@ namespace testsupport {
 
 // One result as the page carries it, in UTF-8.
 struct FakeResult {
-    std::string title;
-    std::string url;
+    std::string Title;
+    std::string Url;
 };
 
 // One request as the service received it, with the scheme it came over.
 struct ServiceRequest {
-    std::string scheme;  // "http" or "https"
-    RecordedRequest request;
+    std::string Scheme;  // "http" or "https"
+    RecordedRequest Request;
 };
 
 // One search the service received, its query values decoded (UTF-8).
 struct ReceivedSearch {
-    std::string wd;
-    std::string pn;
-    std::optional<std::string> gpc;
-    std::string target;  // the request target as sent
+    std::string Wd;
+    std::string Pn;
+    std::optional<std::string> Gpc;
+    std::string Target;  // the request target as sent
 };
 
 class FakeSearchService {

@@ -159,16 +159,16 @@ private:
 // Content-Length value, or 0 when it is not a number or an absurdly large one.
 std::size_t ParseHead(std::string_view head, RecordedRequest& request) {
     std::vector<std::string_view> lines = text::SplitAtCrLf(head);
-    request.requestLine = lines.empty() ? std::string() : std::string(lines.front());
-    std::size_t space1 = request.requestLine.find(' ');
-    std::size_t space2 = request.requestLine.find(' ', space1 == std::string::npos ? space1 : space1 + 1);
-    request.method = request.requestLine.substr(0, space1);
+    request.RequestLine = lines.empty() ? std::string() : std::string(lines.front());
+    std::size_t space1 = request.RequestLine.find(' ');
+    std::size_t space2 = request.RequestLine.find(' ', space1 == std::string::npos ? space1 : space1 + 1);
+    request.Method = request.RequestLine.substr(0, space1);
     if (space1 != std::string::npos) {
-        request.target = request.requestLine.substr(
+        request.Target = request.RequestLine.substr(
             space1 + 1, space2 == std::string::npos ? std::string::npos : space2 - space1 - 1);
     }
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        request.headerLines.emplace_back(lines[i]);
+        request.HeaderLines.emplace_back(lines[i]);
     }
     constexpr std::uint64_t kMostBodyBytes = std::uint64_t{1} << 40;
     std::string length = request.Header("Content-Length");
@@ -181,27 +181,27 @@ std::size_t ParseHead(std::string_view head, RecordedRequest& request) {
 
 bool WantsClose(const RecordedRequest& request) {
     std::string connection = request.Header("Connection");
-    if (request.requestLine.ends_with("HTTP/1.0")) {
+    if (request.RequestLine.ends_with("HTTP/1.0")) {
         return !text::EqualsIgnoringCase(connection, "keep-alive");
     }
     return text::EqualsIgnoringCase(connection, "close");
 }
 
 bool HasHeader(const Reply& reply, std::string_view name) {
-    return std::any_of(reply.headers.begin(), reply.headers.end(),
+    return std::any_of(reply.Headers.begin(), reply.Headers.end(),
                        [&](const auto& header) { return text::EqualsIgnoringCase(header.first, name); });
 }
 
 std::string BuildHead(const Reply& reply) {
-    if (!reply.rawHead.empty()) {
-        return reply.rawHead;
+    if (!reply.RawHead.empty()) {
+        return reply.RawHead;
     }
-    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reply.reason + "\r\n";
-    for (const auto& [name, value] : reply.headers) {
+    std::string head = "HTTP/1.1 " + std::to_string(reply.Status) + " " + reply.Reason + "\r\n";
+    for (const auto& [name, value] : reply.Headers) {
         head += name + ": " + value + "\r\n";
     }
     if (!HasHeader(reply, "Content-Length") && !HasHeader(reply, "Transfer-Encoding")) {
-        head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        head += "Content-Length: " + std::to_string(reply.Body.size()) + "\r\n";
     }
     return head + "\r\n";
 }
@@ -209,7 +209,7 @@ std::string BuildHead(const Reply& reply) {
 }  // namespace
 
 std::string RecordedRequest::Header(const std::string& name) const {
-    for (const std::string& line : headerLines) {
+    for (const std::string& line : HeaderLines) {
         std::size_t colon = line.find(':');
         std::string_view lineName = std::string_view(line).substr(0, colon);
         if (colon != std::string::npos &&
@@ -342,7 +342,7 @@ void LoopbackServer::State::Serve(int fd) {
             if (!open) {
                 break;
             }
-            request.body = buffer.substr(0, bodyLength);
+            request.Body = buffer.substr(0, bodyLength);
             buffer.erase(0, bodyLength);
             {
                 std::lock_guard lock(mutex);
@@ -350,21 +350,21 @@ void LoopbackServer::State::Serve(int fd) {
             }
 
             Reply reply = handler ? handler(request) : Reply{};
-            std::string body = request.method == "HEAD" ? std::string() : reply.body;
-            switch (reply.mode) {
-                case Reply::Mode::Complete:
+            std::string body = request.Method == "HEAD" ? std::string() : reply.Body;
+            switch (reply.Mode) {
+                case ReplyMode::Complete:
                     open = connection.WriteAll(BuildHead(reply) + body) && !WantsClose(request);
                     break;
-                case Reply::Mode::CutMidBody:
+                case ReplyMode::CutMidBody:
                     connection.WriteAll(BuildHead(reply) +
-                                        body.substr(0, std::min(reply.cutAfter, body.size())));
+                                        body.substr(0, std::min(reply.CutAfter, body.size())));
                     open = false;
                     break;
-                case Reply::Mode::Silent:
+                case ReplyMode::Silent:
                     WaitForStop();
                     open = false;
                     break;
-                case Reply::Mode::CloseAtOnce:
+                case ReplyMode::CloseAtOnce:
                     open = false;
                     break;
             }

@@ -15,30 +15,31 @@
 namespace testsupport {
 
 struct RecordedRequest {
-    std::string requestLine;               // "GET /s?wd=x HTTP/1.1"
-    std::string method;                    // "GET"
-    std::string target;                    // "/s?wd=x"
-    std::vector<std::string> headerLines;  // "Host: 127.0.0.1:1234", in the order received
-    std::string body;
+    std::string RequestLine;               // "GET /s?wd=x HTTP/1.1"
+    std::string Method;                    // "GET"
+    std::string Target;                    // "/s?wd=x"
+    std::vector<std::string> HeaderLines;  // "Host: 127.0.0.1:1234", in the order received
+    std::string Body;
 
     // The value of the first header named `name` (letter case ignored); empty when absent.
     std::string Header(const std::string& name) const;
 };
 
+enum class ReplyMode {
+    Complete,     // status, headers and the whole body, Content-Length set unless given
+    CutMidBody,   // announce the whole body, send `CutAfter` bytes of it, then close
+    Silent,       // read the request and answer nothing until the server stops
+    CloseAtOnce,  // close the connection without a byte
+};
+
 struct Reply {
-    enum class Mode {
-        Complete,     // status, headers and the whole body, Content-Length set unless given
-        CutMidBody,   // announce the whole body, send `cutAfter` bytes of it, then close
-        Silent,       // read the request and answer nothing until the server stops
-        CloseAtOnce,  // close the connection without a byte
-    };
-    int status = 200;
-    std::string reason = "OK";
-    std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
-    std::string body;
-    Mode mode = Mode::Complete;
-    std::size_t cutAfter = 0;
-    std::string rawHead;  // when set, sent verbatim instead of the status line and headers
+    int Status = 200;
+    std::string Reason = "OK";
+    std::vector<std::pair<std::string, std::string>> Headers;  // sent in this order
+    std::string Body;
+    ReplyMode Mode = ReplyMode::Complete;
+    std::size_t CutAfter = 0;
+    std::string RawHead;  // when set, sent verbatim instead of the status line and headers
 };
 
 using Handler = std::function<Reply(const RecordedRequest&)>;

@@ -66,13 +66,13 @@ std::unique_ptr<NginxPeer> NginxPeer::Start(const Setup& setup, std::string& why
         return nullptr;
     }
     std::filesystem::create_directories(peer->prefix_.Path() / "temp");
-    for (const auto& [name, content] : setup.files) {
+    for (const auto& [name, content] : setup.Files) {
         std::filesystem::create_directories((peer->prefix_.Path() / name).parent_path());
         peer->prefix_.Write(name, content);
     }
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
         peer->port_ = FreeLoopbackPort();
-        peer->prefix_.Write("nginx.conf", Configuration(prefix, peer->port_, setup.serverDirectives));
+        peer->prefix_.Write("nginx.conf", Configuration(prefix, peer->port_, setup.ServerDirectives));
         bool started = peer->process_.Start(
             {*program, "-p", prefix + "/", "-c", prefix + "/nginx.conf", "-e", prefix + "/error.log"},
             peer->prefix_.Path() / "output.log");

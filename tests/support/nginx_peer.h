@@ -17,9 +17,9 @@ public:
     struct Setup {
         // The directives inside the server block, after "listen". "@PREFIX@" stands for the prefix
         // folder, so locations can name files the test wrote there.
-        std::string serverDirectives;
+        std::string ServerDirectives;
         // Files written into the prefix folder before the start: relative name and content.
-        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::pair<std::string, std::string>> Files;
     };
 
     // A running peer, or nullptr with the reason in `whyNot` (nginx is not installed or does not

@@ -19,8 +19,8 @@ std::string Configuration(const std::string& folder, int port, const ProxyPeer::
                        "LogLevel Info\n"
                        "LogFile \"" +
                        folder + "/tinyproxy.log\"\nPidFile \"" + folder + "/tinyproxy.pid\"\n";
-    if (!credentials.userName.empty()) {
-        text += "BasicAuth " + credentials.userName + " " + credentials.password + "\n";
+    if (!credentials.UserName.empty()) {
+        text += "BasicAuth " + credentials.UserName + " " + credentials.Password + "\n";
     }
     return text;
 }

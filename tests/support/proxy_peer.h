@@ -13,8 +13,8 @@ namespace testsupport {
 class ProxyPeer {
 public:
     struct Credentials {
-        std::string userName;
-        std::string password;
+        std::string UserName;
+        std::string Password;
     };
 
     // A running proxy, or nullptr with the reason in `whyNot`. Empty credentials: no

@@ -20,15 +20,15 @@ inline std::string Text(std::string_view utf8) {
 
 inline Reply Page(std::string body, std::vector<std::pair<std::string, std::string>> headers = {}) {
     Reply reply;
-    reply.body = std::move(body);
-    reply.headers = std::move(headers);
+    reply.Body = std::move(body);
+    reply.Headers = std::move(headers);
     return reply;
 }
 
 // A reply whose status line and header lines are sent exactly as given.
 inline Reply RawHead(std::string head, std::string body = "body") {
     Reply reply = Page(std::move(body));
-    reply.rawHead = std::move(head);
+    reply.RawHead = std::move(head);
     return reply;
 }
 
@@ -42,9 +42,9 @@ inline const std::vector<std::string> kDefaultLines = {
 
 // The request's header lines after the Host line, which must come first.
 inline std::vector<std::string> AfterHost(const RecordedRequest& request) {
-    EXPECT_FALSE(request.headerLines.empty());
-    EXPECT_TRUE(request.headerLines.empty() || request.headerLines[0].starts_with("Host: "));
-    return {request.headerLines.begin() + (request.headerLines.empty() ? 0 : 1), request.headerLines.end()};
+    EXPECT_FALSE(request.HeaderLines.empty());
+    EXPECT_TRUE(request.HeaderLines.empty() || request.HeaderLines[0].starts_with("Host: "));
+    return {request.HeaderLines.begin() + (request.HeaderLines.empty() ? 0 : 1), request.HeaderLines.end()};
 }
 
 }  // namespace testsupport
