@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "search/control_states.h"
 #include "search/window_controls.h"
 
 namespace testsupport {
@@ -74,10 +75,7 @@ public:
     const std::vector<Row>& Rows() const { return rows_; }
 
 private:
-    std::map<Control, bool> selected_;
-    std::map<Control, std::string> texts_;
-    std::map<Control, DateTime> dates_;
-    std::string caption_;
+    search::ControlStates states_;
     std::vector<Row> rows_;
     std::vector<std::string> statusTexts_;
     std::vector<std::string> log_;
