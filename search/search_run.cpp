@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "search/blacklist.h"
@@ -27,6 +28,7 @@ constexpr std::string_view kRunningCaption = "Stop";
 constexpr std::string_view kIdleCaption = "SO";
 // The longest the pause goes without looking whether the run was stopped or the window closed.
 constexpr int kPauseSliceMilliseconds = 100;
+constexpr int kMillisecondsPerSecond = 1000;
 
 bool CustomSiteMissing(const WindowControls& window) {
     return window.IsSelected(Control::单选框EX7) && window.Text(Control::编辑框4).empty();
@@ -41,13 +43,37 @@ void EndAutomaticRun(WindowControls& window) {
     AutoRunActive = false;
 }
 
-// The window handles events meanwhile, so a press of "Stop" or closing the window ends the pause
-// after the slice in progress; the run then fetches no further page.
-void PauseBetweenPages(WindowControls& window, search::ServiceSession& session) {
-    for (int left = session.NextPauseMilliseconds(); left > 0 && AutoRunActive && !window.WindowClosed();
-         left -= kPauseSliceMilliseconds) {
-        window.WaitProcessingEvents(std::min(left, kPauseSliceMilliseconds));
+// The status bar counts the pause down in whole seconds, rounded up, and the slices end on whole
+// seconds so the count changes when a second has passed. The window handles events meanwhile, so a
+// press of "Stop" or closing the window ends the pause after the slice in progress; the run then
+// fetches no further page, and after a "Stop" the bar shows the page's text again, unless someone
+// else wrote to it meanwhile.
+void PauseBetweenPages(WindowControls& window, search::ServiceSession& session, std::int64_t nextPage) {
+    const std::string pageText = window.StatusText();
+    std::string countdown;
+    for (int left = session.NextPauseMilliseconds(); left > 0 && AutoRunActive && !window.WindowClosed();) {
+        const int seconds = (left + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
+        if (std::string text = PauseCountdownText(seconds, nextPage); text != countdown) {
+            countdown = std::move(text);
+            window.SetStatusText(countdown);
+        }
+        const int slice =
+            std::min({left, kPauseSliceMilliseconds, left - (seconds - 1) * kMillisecondsPerSecond});
+        window.WaitProcessingEvents(slice);
+        left -= slice;
     }
+    if (!countdown.empty() && !AutoRunActive && !window.WindowClosed() && window.StatusText() == countdown) {
+        window.SetStatusText(pageText);
+    }
+}
+
+// The run's length when it ends at the end page: only a page still ahead, or the page itself, ends
+// it, so an end below `page` gives none.
+std::optional<std::int64_t> PagesInRun(std::int64_t firstPage, std::int64_t page, std::int64_t lastPage) {
+    if (lastPage < page) {
+        return std::nullopt;
+    }
+    return lastPage - firstPage + 1;
 }
 
 // A press while the caption reads "Stop" stops the run in progress, which finishes its page; any
@@ -61,8 +87,12 @@ void RunAutomaticPages(WindowControls& window, search::ServiceSession& session, 
         window.SetCaption(std::string(kRunningCaption));
         AutoRunActive = true;
     }
-    std::int64_t page = TextToInteger(window.Text(Control::编辑框5));
+    const std::int64_t firstPage = TextToInteger(window.Text(Control::编辑框5));
+    std::int64_t page = firstPage;
     while (AutoRunActive) {
+        window.SetStatusText(
+            RunPageProgressText(page, page - firstPage + 1,
+                                PagesInRun(firstPage, page, TextToInteger(window.Text(Control::编辑框6)))));
         const PageOutcome outcome =
             HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
         // The window was closed at one of the page's event-processing points: no further page.
@@ -76,7 +106,7 @@ void RunAutomaticPages(WindowControls& window, search::ServiceSession& session, 
             return;
         }
         ++page;
-        PauseBetweenPages(window, session);
+        PauseBetweenPages(window, session, page);
     }
 }
 
@@ -99,6 +129,7 @@ void SearchRun(WindowControls& window, const std::filesystem::path& programFolde
     const std::string filter = ComposeFilter(window, now);
     if (window.IsSelected(Control::单选框EX4)) {
         const std::int64_t page = TextToInteger(window.Text(Control::编辑框2));
+        window.SetStatusText(PageProgressText(page));
         HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
         return;
     }

@@ -67,6 +67,7 @@ public:
 
     // Part 0 of the status bar 状态条1.
     virtual void SetStatusText(const std::string& text) = 0;
+    virtual std::string StatusText() const = 0;
 
     // Lets the window handle pending events; handlers may run nested, the search button's included.
     virtual void ProcessPendingEvents() = 0;

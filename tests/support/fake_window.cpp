@@ -97,6 +97,10 @@ void FakeWindow::SetStatusText(const std::string& text) {
     statusTexts_.push_back(text);
 }
 
+std::string FakeWindow::StatusText() const {
+    return statusTexts_.empty() ? std::string() : statusTexts_.back();
+}
+
 void FakeWindow::ProcessPendingEvents() {
     const int call = ++processEventsCount_;
     if (onEach_) {

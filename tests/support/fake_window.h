@@ -41,6 +41,8 @@ public:
     std::string Cell(int row, ResultColumn column) const override;
     void DeleteAllRows() override;
     void SetStatusText(const std::string& text) override;
+    // What the bar shows: the last status text written.
+    std::string StatusText() const override;
     void ProcessPendingEvents() override;
     // Moves the fake clock on by `milliseconds` and runs the test's wait action; takes no time.
     void WaitProcessingEvents(int milliseconds) override;
@@ -69,7 +71,6 @@ public:
     const std::vector<std::string>& Log() const { return log_; }
     // Every status text written, in order; the last is what the bar shows.
     const std::vector<std::string>& StatusTexts() const { return statusTexts_; }
-    std::string StatusText() const { return statusTexts_.empty() ? std::string() : statusTexts_.back(); }
 
     using Row = std::array<std::string, kResultColumnCount>;
     const std::vector<Row>& Rows() const { return rows_; }
