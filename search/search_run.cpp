@@ -93,6 +93,7 @@ void RunAutomaticPages(WindowControls& window, search::ServiceSession& session, 
         window.SetStatusText(
             RunPageProgressText(page, page - firstPage + 1,
                                 PagesInRun(firstPage, page, TextToInteger(window.Text(Control::编辑框6)))));
+        window.PageStarting(page);
         const PageOutcome outcome =
             HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
         // The window was closed at one of the page's event-processing points: no further page.
@@ -130,6 +131,7 @@ void SearchRun(WindowControls& window, const std::filesystem::path& programFolde
     if (window.IsSelected(Control::单选框EX4)) {
         const std::int64_t page = TextToInteger(window.Text(Control::编辑框2));
         window.SetStatusText(PageProgressText(page));
+        window.PageStarting(page);
         HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
         return;
     }

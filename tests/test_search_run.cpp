@@ -90,6 +90,15 @@ protected:
         }
         return texts;
     }
+    std::vector<std::string> PagesStarted() const {
+        std::vector<std::string> pages;
+        for (const std::string& call : window_.Log()) {
+            if (call.starts_with("PageStarting(")) {
+                pages.push_back(call.substr(13, call.size() - 14));
+            }
+        }
+        return pages;
+    }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;
         for (const std::string& call : window_.Log()) {
@@ -450,6 +459,7 @@ TEST_F(SearchRunTest, AnAutomaticRunShowsEachPageAndCountsThePauseDown) {
                                       {4900, "正在获取第6页（第3页/共3页）…"},
                                       {4900, "本次获取到30个结果，以上共计30个结果!"},
                                   }));
+    EXPECT_EQ(PagesStarted(), (std::vector<std::string>{"4", "5", "6"}));
 }
 
 // The run's length follows the end page, which is read again before every page; an end below the
@@ -503,6 +513,13 @@ TEST_F(SearchRunTest, AManualPageNamesItsPageBeforeTheRequest) {
     Press();
     EXPECT_EQ(window_.StatusTexts(),
               (std::vector<std::string>{Gb("正在获取第3页…"), Gb("本次获取到10个结果，以上共计10个结果!")}));
+    EXPECT_EQ(PagesStarted(), std::vector<std::string>{"3"});
+    // The notice comes before the page's first request and its first row.
+    const auto& log = window_.Log();
+    const auto notice = std::find(log.begin(), log.end(), "PageStarting(3)");
+    const auto firstRow = std::find_if(log.begin(), log.end(),
+                                       [](const std::string& call) { return call.starts_with("AppendRow"); });
+    EXPECT_LT(notice, firstRow);
 }
 
 // A "Stop" during the pause puts the page's text back instead of a countdown that would never end;

@@ -101,6 +101,10 @@ std::string FakeWindow::StatusText() const {
     return statusTexts_.empty() ? std::string() : statusTexts_.back();
 }
 
+void FakeWindow::PageStarting(std::int64_t page) {
+    log_.push_back("PageStarting(" + std::to_string(page) + ")");
+}
+
 void FakeWindow::ProcessPendingEvents() {
     const int call = ++processEventsCount_;
     if (onEach_) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +44,7 @@ public:
     void SetStatusText(const std::string& text) override;
     // What the bar shows: the last status text written.
     std::string StatusText() const override;
+    void PageStarting(std::int64_t page) override;
     void ProcessPendingEvents() override;
     // Moves the fake clock on by `milliseconds` and runs the test's wait action; takes no time.
     void WaitProcessingEvents(int milliseconds) override;
