@@ -76,11 +76,17 @@ std::optional<std::int64_t> PagesInRun(std::int64_t firstPage, std::int64_t page
     return lastPage - firstPage + 1;
 }
 
+void NotePage(RunOutcome& run, PageOutcome page) {
+    run.PageFailed = run.PageFailed || page == PageOutcome::RequestFailed;
+    run.VerificationAsked = run.VerificationAsked || page == PageOutcome::VerificationAsked;
+}
+
 // A press while the caption reads "Stop" stops the run in progress, which finishes its page; any
 // other press starts a run. The end page is read again after every page, and only equality ends
 // the run, so the user can move the end while it goes.
-void RunAutomaticPages(WindowControls& window, search::ServiceSession& session, const std::string& query,
-                       const std::string& filter) {
+RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& session,
+                             const std::string& query, const std::string& filter) {
+    RunOutcome run;
     if (window.Caption() == kRunningCaption) {
         EndAutomaticRun(window);
     } else {
@@ -96,32 +102,36 @@ void RunAutomaticPages(WindowControls& window, search::ServiceSession& session, 
         window.PageStarting(page);
         const PageOutcome outcome =
             HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
+        NotePage(run, outcome);
         // The window was closed at one of the page's event-processing points: no further page.
         if (outcome == PageOutcome::WindowClosed) {
-            return;
+            return run;
         }
         // Going on after a verification page only deepens the block.
         if (outcome == PageOutcome::VerificationAsked ||
             TextToInteger(window.Text(Control::编辑框6)) == page) {
             EndAutomaticRun(window);
-            return;
+            return run;
         }
         ++page;
         PauseBetweenPages(window, session, page);
     }
+    return run;
 }
 
 }  // namespace
 
-void SearchRun(WindowControls& window, const std::filesystem::path& programFolder,
-               search::ServiceSession& session) {
+RunOutcome SearchRun(WindowControls& window, const std::optional<std::filesystem::path>& settingsFolder,
+                     search::ServiceSession& session) {
     if (CustomSiteMissing(window)) {
         window.SetStatusText(CustomSiteMissingText());
-        return;
+        return {};
     }
     RunResultCount = 0;
-    SaveSettings(window, programFolder);
-    session.SetPause(search::ReadPauseSetting(programFolder));
+    if (settingsFolder) {
+        SaveSettings(window, *settingsFolder);
+        session.SetPause(search::ReadPauseSetting(*settingsFolder));
+    }
     if (window.IsSelected(Control::选择框1)) {
         window.DeleteAllRows();
     }
@@ -132,10 +142,11 @@ void SearchRun(WindowControls& window, const std::filesystem::path& programFolde
         const std::int64_t page = TextToInteger(window.Text(Control::编辑框2));
         window.SetStatusText(PageProgressText(page));
         window.PageStarting(page);
-        HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
-        return;
+        RunOutcome run;
+        NotePage(run, HarvestPage(window, session, page, query, CurrentBlacklist(window), filter));
+        return run;
     }
-    RunAutomaticPages(window, session, query, filter);
+    return RunAutomaticPages(window, session, query, filter);
 }
 
 }  // namespace search

@@ -551,6 +551,60 @@ TEST_F(SearchRunTest, AStopDuringThePauseShowsThePagesTextAgain) {
     }
 }
 
+TEST_F(SearchRunTest, ThePressReportsFailedPagesAndVerification) {
+    using Kind = FakeSearchService::PageKind;
+    struct Case {
+        const char* name;
+        std::map<int, Kind> kinds;
+        bool manual;
+        bool failed;
+        bool verification;
+    } cases[] = {
+        {"every page served", {}, false, false, false},
+        {"page 2 failed", {{2, Kind::Failure}}, false, true, false},
+        {"page 2 asked for a verification", {{2, Kind::VerificationTitle}}, false, false, true},
+        {"both", {{1, Kind::Failure}, {3, Kind::CaptchaRedirect}}, false, true, true},
+        {"a manual page served", {}, true, false, false},
+        {"a manual page failed", {{1, Kind::Failure}}, true, true, false},
+        {"a manual page asked for a verification", {{1, Kind::VerificationRedirect}}, true, false, true},
+    };
+    WritePauseSetting("0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSearchService service;
+        search::ServiceSession session;
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        if (c.manual) {
+            window.Choose(Control::单选框EX4);
+            window.SetText(Control::编辑框2, "1");
+        } else {
+            window.SetText(Control::编辑框5, "1");
+            window.SetText(Control::编辑框6, "3");
+        }
+        for (const auto& [page, kind] : c.kinds) {
+            service.SetPageKind(page, kind);
+        }
+        const RunOutcome outcome = SearchRun(window, folder_, session);
+        EXPECT_EQ(outcome.PageFailed, c.failed);
+        EXPECT_EQ(outcome.VerificationAsked, c.verification);
+    }
+}
+
+// The command line runs without config.ini: nothing is written, not even beside the working folder,
+// and the pause the session was given stands.
+TEST_F(SearchRunTest, WithoutASettingsFolderNoFileIsTouched) {
+    const fs::path former = fs::current_path();
+    fs::current_path(folder_);
+    session_.SetPause({250, 250});
+    AutomaticPages("1", "2");
+    SearchRun(window_, std::nullopt, session_);
+    fs::current_path(former);
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(window_.ClockMilliseconds(), 250);
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
+
 TEST_F(SearchRunTest, EveryRobotCheckEndsTheRunAndTheNextPressVisitsTheHomePageFirst) {
     using Kind = FakeSearchService::PageKind;
     for (Kind kind : {Kind::CaptchaRedirect, Kind::VerificationRedirect, Kind::VerificationTitle}) {
