@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-namespace platform::signals {
+namespace platform::stop {
 namespace {
 
 sigset_t StopSet() {
@@ -79,4 +79,4 @@ void StopSignals::Wait(int milliseconds) {
     }
 }
 
-}  // namespace platform::signals
+}  // namespace platform::stop

@@ -9,7 +9,7 @@
 
 #include "platform/file_descriptor.h"
 
-namespace platform::signals {
+namespace platform::stop {
 
 class StopSignals {
 public:
@@ -31,4 +31,4 @@ private:
     int received_ = 0;
 };
 
-}  // namespace platform::signals
+}  // namespace platform::stop

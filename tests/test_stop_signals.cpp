@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-namespace platform::signals {
+namespace platform::stop {
 namespace {
 
 bool Blocked(int signal) {
@@ -51,4 +51,4 @@ TEST(StopSignals, TheSignalsActAsBeforeOnceTheInstanceIsGone) {
 }
 
 }  // namespace
-}  // namespace platform::signals
+}  // namespace platform::stop
