@@ -90,24 +90,18 @@ protected:
         }
         return texts;
     }
-    std::vector<std::string> PagesStarted() const {
-        std::vector<std::string> pages;
+    // The arguments of every logged call to `name`, in order.
+    std::vector<std::string> ArgumentsOfCalls(const std::string& name) const {
+        std::vector<std::string> arguments;
         for (const std::string& call : window_.Log()) {
-            if (call.starts_with("PageStarting(")) {
-                pages.push_back(call.substr(13, call.size() - 14));
+            if (call.starts_with(name + "(")) {
+                arguments.push_back(call.substr(name.size() + 1, call.size() - name.size() - 2));
             }
         }
-        return pages;
+        return arguments;
     }
-    std::vector<std::string> Captions() const {
-        std::vector<std::string> captions;
-        for (const std::string& call : window_.Log()) {
-            if (call.starts_with("SetCaption(")) {
-                captions.push_back(call.substr(11, call.size() - 12));
-            }
-        }
-        return captions;
-    }
+    std::vector<std::string> PagesStarted() const { return ArgumentsOfCalls("PageStarting"); }
+    std::vector<std::string> Captions() const { return ArgumentsOfCalls("SetCaption"); }
 
     FakeSearchService service_;
     FakeWindow window_;
