@@ -32,9 +32,10 @@ constexpr std::array kOptions{
     OptionName{"--settings", Option::Settings, false}, OptionName{"--help", Option::Help, false},
 };
 
+// A word of an option's value and the radio button it chooses.
 struct Word {
     std::string_view Text;
-    Control Option;
+    Control Choice;
 };
 
 constexpr std::array kSources{
@@ -62,7 +63,7 @@ template <std::size_t N>
 std::optional<Control> FindWord(const std::array<Word, N>& words, std::string_view text) {
     for (const Word& word : words) {
         if (word.Text == text) {
-            return word.Option;
+            return word.Choice;
         }
     }
     return std::nullopt;
@@ -139,8 +140,76 @@ bool HasBlankOrControl(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; });
 }
 
-// Reads one option's value into `options`; the error's words when the value is not good.
-std::optional<std::string> ReadValue(Option option, const std::string& value, CommandLineOptions& options) {
+// Each reader takes one option's value into `options`; the error's words when the value is not good.
+using Error = std::optional<std::string>;
+
+Error ReadSource(const std::string& value, CommandLineOptions& options) {
+    if (value.starts_with(kSitePrefix)) {
+        options.Site = value.substr(kSitePrefix.size());
+        if (options.Site.empty() || HasBlankOrControl(options.Site)) {
+            return "site: needs a domain, as in site:example.com";
+        }
+        options.Source = Control::单选框EX7;
+        return std::nullopt;
+    }
+    const std::optional<Control> source = FindWord(kSources, value);
+    if (!source) {
+        return "unknown source \"" + value + "\"";
+    }
+    options.Source = *source;
+    return std::nullopt;
+}
+
+Error ReadTimeWindow(const std::string& value, CommandLineOptions& options) {
+    if (const std::optional<Control> window = FindWord(kTimeWindows, value)) {
+        options.TimeWindow = *window;
+        return std::nullopt;
+    }
+    const std::string badTime = "bad time \"" + value + "\": day, week, month, year, any or FROM,TO";
+    const std::size_t comma = value.find(',');
+    if (comma == std::string::npos) {
+        return badTime;
+    }
+    const std::optional<DateTime> from = ReadDate(value.substr(0, comma), false);
+    const std::optional<DateTime> to = ReadDate(value.substr(comma + 1), true);
+    if (!from || !to) {
+        return badTime + " with dates as 2026-01-31 or 2026-01-31T08:00";
+    }
+    if (Before(*to, *from)) {
+        return "the time range \"" + value + "\" ends before it starts";
+    }
+    options.TimeWindow = Control::单选框5;
+    options.From = *from;
+    options.To = *to;
+    return std::nullopt;
+}
+
+Error ReadPage(const std::string& value, CommandLineOptions& options) {
+    const std::optional<std::int32_t> page = ReadPageNumber(value);
+    if (!page) {
+        return "bad page \"" + value + "\": a page number from 1 up";
+    }
+    options.ManualPage = true;
+    options.Page = *page;
+    return std::nullopt;
+}
+
+// "FIRST-LAST", or "N" for N-N.
+Error ReadPageRange(const std::string& value, CommandLineOptions& options) {
+    const std::size_t dash = value.find('-');
+    const std::optional<std::int32_t> first = ReadPageNumber(value.substr(0, dash));
+    const std::optional<std::int32_t> last =
+        dash == std::string::npos ? first : ReadPageNumber(value.substr(dash + 1));
+    if (!first || !last || *last < *first) {
+        return "bad page range \"" + value + "\": FIRST-LAST, from 1 up, LAST not below FIRST";
+    }
+    options.ManualPage = false;
+    options.FirstPage = *first;
+    options.LastPage = *last;
+    return std::nullopt;
+}
+
+Error ReadValue(Option option, const std::string& value, CommandLineOptions& options) {
     switch (option) {
         case Option::Keyword:
             if (value.empty()) {
@@ -149,63 +218,13 @@ std::optional<std::string> ReadValue(Option option, const std::string& value, Co
             options.Keyword = value;
             return std::nullopt;
         case Option::Source:
-            if (value.starts_with(kSitePrefix)) {
-                options.Site = value.substr(kSitePrefix.size());
-                if (options.Site.empty() || HasBlankOrControl(options.Site)) {
-                    return "site: needs a domain, as in site:example.com";
-                }
-                options.Source = Control::单选框EX7;
-            } else if (const std::optional<Control> source = FindWord(kSources, value)) {
-                options.Source = *source;
-            } else {
-                return "unknown source \"" + value + "\"";
-            }
-            return std::nullopt;
-        case Option::Time: {
-            if (const std::optional<Control> window = FindWord(kTimeWindows, value)) {
-                options.TimeWindow = *window;
-                return std::nullopt;
-            }
-            const std::size_t comma = value.find(',');
-            const std::string badRange = "bad time \"" + value + "\": day, week, month, year, any or FROM,TO";
-            if (comma == std::string::npos) {
-                return badRange;
-            }
-            const std::optional<DateTime> from = ReadDate(value.substr(0, comma), false);
-            const std::optional<DateTime> to = ReadDate(value.substr(comma + 1), true);
-            if (!from || !to) {
-                return badRange + " with dates as 2026-01-31 or 2026-01-31T08:00";
-            }
-            if (Before(*to, *from)) {
-                return "the time range \"" + value + "\" ends before it starts";
-            }
-            options.TimeWindow = Control::单选框5;
-            options.From = *from;
-            options.To = *to;
-            return std::nullopt;
-        }
-        case Option::Page: {
-            const std::optional<std::int32_t> page = ReadPageNumber(value);
-            if (!page) {
-                return "bad page \"" + value + "\": a page number from 1 up";
-            }
-            options.ManualPage = true;
-            options.Page = *page;
-            return std::nullopt;
-        }
-        case Option::Pages: {
-            const std::size_t dash = value.find('-');
-            const std::optional<std::int32_t> first = ReadPageNumber(value.substr(0, dash));
-            const std::optional<std::int32_t> last =
-                dash == std::string::npos ? first : ReadPageNumber(value.substr(dash + 1));
-            if (!first || !last || *last < *first) {
-                return "bad page range \"" + value + "\": FIRST-LAST, from 1 up, LAST not below FIRST";
-            }
-            options.ManualPage = false;
-            options.FirstPage = *first;
-            options.LastPage = *last;
-            return std::nullopt;
-        }
+            return ReadSource(value, options);
+        case Option::Time:
+            return ReadTimeWindow(value, options);
+        case Option::Page:
+            return ReadPage(value, options);
+        case Option::Pages:
+            return ReadPageRange(value, options);
         case Option::Blacklist:
             options.Blacklist = value;
             return std::nullopt;
@@ -271,7 +290,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
             value = arguments[++i];
         }
-        if (std::optional<std::string> error = ReadValue(option->Id, value, parsed.Options)) {
+        if (Error error = ReadValue(option->Id, value, parsed.Options)) {
             return Bad(std::move(*error));
         }
     }

@@ -31,7 +31,7 @@ int RunWindow(int argc, char* argv[]) {
 }
 
 // No GUI runtime: the core application object alone, for the program's folder, needs no display.
-int RunCommandLine(int argc, char* argv[]) {
+int RunWithoutWindow(int argc, char* argv[]) {
     // Before anything else, so every thread started later holds the stop signals back too.
     app::SignalStopRequest stop;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -45,7 +45,7 @@ int RunCommandLine(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     if (argc > 1) {
-        return RunCommandLine(argc, argv);
+        return RunWithoutWindow(argc, argv);
     }
     return RunWindow(argc, argv);
 }
