@@ -97,9 +97,13 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineC
         search::LoadSettings(controls, *settingsFolder);
     }
     SetControls(options, controls);
-    // A session of its own: the program lives for this one search.
+    // A session of its own: the program lives for this one search, which a stop that came first
+    // never starts.
     search::ServiceSession session;
-    const search::RunOutcome outcome = search::SearchRun(controls, settingsFolder, session);
+    search::RunOutcome outcome;
+    if (context.Stop.Signal() == 0) {
+        outcome = search::SearchRun(controls, settingsFolder, session);
+    }
     const std::string rows = options.Json ? RowsAsJsonLines(controls.Rows()) : RowsAsCsv(controls.Rows());
     if (!WriteRows(rows, options.OutputFile, context)) {
         return kExitFailed;

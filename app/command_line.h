@@ -27,7 +27,8 @@ struct CommandLineContext {
 };
 
 // Runs the arguments after the program's name (see UsageText) and returns the exit status: the
-// rows are written however the run ended, even when it was stopped; a failed write gives
+// rows are written however the run ended, even when it was stopped (a stop that came before the
+// search keeps it from starting); a failed write gives
 // kExitFailed; then a stop gives kExitSignalBase + its signal, a verification kExitVerification, a
 // failed page kExitFailed, and a run that ended normally kExitDone.
 int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineContext& context);

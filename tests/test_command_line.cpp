@@ -283,6 +283,15 @@ TEST_F(CommandLineTest, AStopEndsTheRunAndTheRowsSoFarAreWritten) {
     }
 }
 
+// Ctrl-C before the search began: no request, and the (empty) rows are still written.
+TEST_F(CommandLineTest, AStopBeforeTheSearchAsksNothing) {
+    stop_.Send(SIGINT);
+    EXPECT_EQ(Run({"--keyword", "kw", "--settings"}), 130);
+    EXPECT_EQ(out_.str(), search::ResultCsv().Bytes());
+    EXPECT_TRUE(service_.Requests().empty());
+    EXPECT_TRUE(fs::is_empty(folder_.Path()));
+}
+
 TEST_F(CommandLineTest, ProgressAndThePauseCountdownGoToStandardError) {
     WriteSettings("[system]\r\npause=1.5\r\n");
     EXPECT_EQ(Run({"--keyword", "kw", "--pages", "1-2", "--settings"}), kExitDone);

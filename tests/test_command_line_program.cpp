@@ -1,6 +1,6 @@
 // The built program run as a child process, where nothing reaches beyond this machine: --help and
 // bad arguments, and a run with no display and no usable Qt platform, which a termination request
-// pending from the start ends before its first request.
+// pending from the start ends before its search.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -122,9 +122,9 @@ TEST_F(CommandLineProgram, BadArgumentsEndWithTwoAndTheUsage) {
     }
 }
 
-// The search starts, shows its first page's progress, and ends at its first event-processing point
-// without a request: the rows so far (none) are written and the status is 128 + SIGTERM. The window
-// could not start in these environments at all.
+// The termination request waiting from the start keeps the search from starting, so nothing leaves
+// this machine; the arguments are read, the rows (none) written and the status is 128 + SIGTERM. The
+// window could not start in these environments at all.
 TEST_F(CommandLineProgram, ARunNeedsNoDisplay) {
     // config.ini beside the program, which a run without --settings leaves as it finds it.
     const fs::path settings = fs::path(SEARCH_COLLECTOR_EXECUTABLE).parent_path() / "config.ini";
@@ -137,7 +137,7 @@ TEST_F(CommandLineProgram, ARunNeedsNoDisplay) {
         const Finished finished = RunProgram({"--keyword", "kw", "--output", "rows.csv"},
                                              EnvironmentWithoutDisplay(platform), true);
         EXPECT_EQ(finished.ExitCode, 128 + SIGTERM) << finished.Err;
-        EXPECT_EQ(finished.Err, "正在获取第1页…\n");
+        EXPECT_EQ(finished.Err, "");
         EXPECT_EQ(ReadFile(folder_.Path() / "rows.csv"), search::ResultCsv().Bytes());
         EXPECT_EQ(fs::exists(settings), settingsThere);
         EXPECT_EQ(ReadFile(settings), settingsBefore);
