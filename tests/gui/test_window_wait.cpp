@@ -11,7 +11,19 @@
 namespace ui {
 namespace {
 
-using WindowWait = testsupport::ShownWindow;
+class WindowWait : public testsupport::ShownWindow {
+protected:
+    // An automatic run of pages 1 and 2 with `pause` (the setting's text) between them, ready to go.
+    void PrepareTwoPagesWithPause(const char* pause) {
+        QFile config(folder_.path() + "/config.ini");
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QByteArray("[system]\r\npause=") + pause + "\r\n");
+        config.close();
+        window_->SetText(Control::编辑框1, "qt");
+        window_->SetText(Control::编辑框5, "1");
+        window_->SetText(Control::编辑框6, "2");
+    }
+};
 
 TEST_F(WindowWait, HandlesEventsWhileItWaits) {
     bool handled = false;
@@ -29,14 +41,8 @@ TEST_F(WindowWait, ClosingTheWindowEndsTheWait) {
 }
 
 TEST_F(WindowWait, AnAutomaticRunPausesBetweenItsPagesAndFinishes) {
-    QFile config(folder_.path() + "/config.ini");
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write("[system]\r\npause=0.05\r\n");
-    config.close();
+    PrepareTwoPagesWithPause("0.05");
     testsupport::FakeSearchService service;
-    window_->SetText(Control::编辑框1, "qt");
-    window_->SetText(Control::编辑框5, "1");
-    window_->SetText(Control::编辑框6, "2");
     QTest::mouseClick(Find<QPushButton>("按钮EX1"), Qt::LeftButton);
     EXPECT_EQ(service.PagesAsked(), (std::vector<int>{1, 2}));
     EXPECT_EQ(window_->RowCount(), 20);
@@ -46,14 +52,8 @@ TEST_F(WindowWait, AnAutomaticRunPausesBetweenItsPagesAndFinishes) {
 // A "Stop" pressed while the bar counts a long pause down: the run fetches no further page and the
 // bar shows page 1's text again.
 TEST_F(WindowWait, AStopDuringTheCountdownShowsThePagesTextAgain) {
-    QFile config(folder_.path() + "/config.ini");
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write("[system]\r\npause=30\r\n");
-    config.close();
+    PrepareTwoPagesWithPause("30");
     testsupport::FakeSearchService service;
-    window_->SetText(Control::编辑框1, "qt");
-    window_->SetText(Control::编辑框5, "1");
-    window_->SetText(Control::编辑框6, "2");
     window_->SetSelected(Control::选择框1, false);
     QStringList countdown;
     QTimer watch;
