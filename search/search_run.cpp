@@ -95,7 +95,8 @@ RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& ses
     }
     const std::int64_t firstPage = TextToInteger(window.Text(Control::编辑框5));
     std::int64_t page = firstPage;
-    while (AutoRunActive) {
+    // A window closed during the pause gets no further page, nor its progress text.
+    while (AutoRunActive && !window.WindowClosed()) {
         window.SetStatusText(
             RunPageProgressText(page, page - firstPage + 1,
                                 PagesInRun(firstPage, page, TextToInteger(window.Text(Control::编辑框6)))));

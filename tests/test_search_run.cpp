@@ -424,6 +424,9 @@ TEST_F(SearchRunTest, AStopPressOrAClosedWindowEndsThePauseAtOnce) {
         SearchRun(window, folder_, session_);
         EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
         EXPECT_EQ(window.Waits().size(), 1u);
+        for (const std::string& text : window.StatusTexts()) {
+            EXPECT_FALSE(text.starts_with(Gb("正在获取第2页"))) << testsupport::Utf8(text);
+        }
         if (!close) {
             EXPECT_EQ(window.Caption(), "SO");
             EXPECT_FALSE(AutoRunActive);
