@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "search/blacklist.h"
@@ -27,6 +28,7 @@ constexpr std::string_view kRunningCaption = "Stop";
 constexpr std::string_view kIdleCaption = "SO";
 // The longest the pause goes without looking whether the run was stopped or the window closed.
 constexpr int kPauseSliceMilliseconds = 100;
+constexpr int kMillisecondsPerSecond = 1000;
 
 bool CustomSiteMissing(const WindowControls& window) {
     return window.IsSelected(Control::单选框EX7) && window.Text(Control::编辑框4).empty();
@@ -41,56 +43,96 @@ void EndAutomaticRun(WindowControls& window) {
     AutoRunActive = false;
 }
 
-// The window handles events meanwhile, so a press of "Stop" or closing the window ends the pause
-// after the slice in progress; the run then fetches no further page.
-void PauseBetweenPages(WindowControls& window, search::ServiceSession& session) {
-    for (int left = session.NextPauseMilliseconds(); left > 0 && AutoRunActive && !window.WindowClosed();
-         left -= kPauseSliceMilliseconds) {
-        window.WaitProcessingEvents(std::min(left, kPauseSliceMilliseconds));
+// The status bar counts the pause down in whole seconds, rounded up, and the slices end on whole
+// seconds so the count changes when a second has passed. The window handles events meanwhile, so a
+// press of "Stop" or closing the window ends the pause after the slice in progress; the run then
+// fetches no further page, and after a "Stop" the bar shows the page's text again, unless someone
+// else wrote to it meanwhile.
+void PauseBetweenPages(WindowControls& window, search::ServiceSession& session, std::int64_t nextPage) {
+    const std::string pageText = window.StatusText();
+    std::string countdown;
+    for (int left = session.NextPauseMilliseconds(); left > 0 && AutoRunActive && !window.WindowClosed();) {
+        const int seconds = (left + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
+        if (std::string text = PauseCountdownText(seconds, nextPage); text != countdown) {
+            countdown = std::move(text);
+            window.SetStatusText(countdown);
+        }
+        const int slice =
+            std::min({left, kPauseSliceMilliseconds, left - (seconds - 1) * kMillisecondsPerSecond});
+        window.WaitProcessingEvents(slice);
+        left -= slice;
     }
+    if (!countdown.empty() && !AutoRunActive && !window.WindowClosed() && window.StatusText() == countdown) {
+        window.SetStatusText(pageText);
+    }
+}
+
+// The run's length when it ends at the end page: only a page still ahead, or the page itself, ends
+// it, so an end below `page` gives none.
+std::optional<std::int64_t> PagesInRun(std::int64_t firstPage, std::int64_t page, std::int64_t lastPage) {
+    if (lastPage < page) {
+        return std::nullopt;
+    }
+    return lastPage - firstPage + 1;
+}
+
+void NotePage(RunOutcome& run, PageOutcome page) {
+    run.PageFailed = run.PageFailed || page == PageOutcome::RequestFailed;
+    run.VerificationAsked = run.VerificationAsked || page == PageOutcome::VerificationAsked;
 }
 
 // A press while the caption reads "Stop" stops the run in progress, which finishes its page; any
 // other press starts a run. The end page is read again after every page, and only equality ends
 // the run, so the user can move the end while it goes.
-void RunAutomaticPages(WindowControls& window, search::ServiceSession& session, const std::string& query,
-                       const std::string& filter) {
+RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& session,
+                             const std::string& query, const std::string& filter) {
+    RunOutcome run;
     if (window.Caption() == kRunningCaption) {
         EndAutomaticRun(window);
     } else {
         window.SetCaption(std::string(kRunningCaption));
         AutoRunActive = true;
     }
-    std::int64_t page = TextToInteger(window.Text(Control::编辑框5));
-    while (AutoRunActive) {
+    const std::int64_t firstPage = TextToInteger(window.Text(Control::编辑框5));
+    std::int64_t page = firstPage;
+    // A window closed during the pause gets no further page, nor its progress text.
+    while (AutoRunActive && !window.WindowClosed()) {
+        window.SetStatusText(
+            RunPageProgressText(page, page - firstPage + 1,
+                                PagesInRun(firstPage, page, TextToInteger(window.Text(Control::编辑框6)))));
+        window.PageStarting(page);
         const PageOutcome outcome =
             HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
+        NotePage(run, outcome);
         // The window was closed at one of the page's event-processing points: no further page.
         if (outcome == PageOutcome::WindowClosed) {
-            return;
+            return run;
         }
         // Going on after a verification page only deepens the block.
         if (outcome == PageOutcome::VerificationAsked ||
             TextToInteger(window.Text(Control::编辑框6)) == page) {
             EndAutomaticRun(window);
-            return;
+            return run;
         }
         ++page;
-        PauseBetweenPages(window, session);
+        PauseBetweenPages(window, session, page);
     }
+    return run;
 }
 
 }  // namespace
 
-void SearchRun(WindowControls& window, const std::filesystem::path& programFolder,
-               search::ServiceSession& session) {
+RunOutcome SearchRun(WindowControls& window, const std::optional<std::filesystem::path>& settingsFolder,
+                     search::ServiceSession& session) {
     if (CustomSiteMissing(window)) {
         window.SetStatusText(CustomSiteMissingText());
-        return;
+        return {};
     }
     RunResultCount = 0;
-    SaveSettings(window, programFolder);
-    session.SetPause(search::ReadPauseSetting(programFolder));
+    if (settingsFolder) {
+        SaveSettings(window, *settingsFolder);
+        session.SetPause(search::ReadPauseSetting(*settingsFolder));
+    }
     if (window.IsSelected(Control::选择框1)) {
         window.DeleteAllRows();
     }
@@ -99,10 +141,13 @@ void SearchRun(WindowControls& window, const std::filesystem::path& programFolde
     const std::string filter = ComposeFilter(window, now);
     if (window.IsSelected(Control::单选框EX4)) {
         const std::int64_t page = TextToInteger(window.Text(Control::编辑框2));
-        HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
-        return;
+        window.SetStatusText(PageProgressText(page));
+        window.PageStarting(page);
+        RunOutcome run;
+        NotePage(run, HarvestPage(window, session, page, query, CurrentBlacklist(window), filter));
+        return run;
     }
-    RunAutomaticPages(window, session, query, filter);
+    return RunAutomaticPages(window, session, query, filter);
 }
 
 }  // namespace search

@@ -53,6 +53,21 @@ std::string CustomSiteMissingText() {
     return Utf8ToText("请输入自定义网址！！！！！！");
 }
 
+std::string PageProgressText(std::int64_t page) {
+    return Utf8ToText("正在获取第" + NumberText(page) + "页…");
+}
+
+std::string RunPageProgressText(std::int64_t page, std::int64_t pageOfRun,
+                                std::optional<std::int64_t> pagesInRun) {
+    const std::string ofRun = pagesInRun ? "/共" + NumberText(*pagesInRun) + "页" : std::string();
+    return Utf8ToText("正在获取第" + NumberText(page) + "页（第" + NumberText(pageOfRun) + "页" + ofRun +
+                      "）…");
+}
+
+std::string PauseCountdownText(std::int64_t seconds, std::int64_t nextPage) {
+    return Utf8ToText("等待" + NumberText(seconds) + "秒后获取第" + NumberText(nextPage) + "页…");
+}
+
 std::string PageTotalsText(std::int64_t resultCount, std::int64_t rowCount) {
     return Utf8ToText("本次获取到" + NumberText(resultCount) + "个结果，以上共计" + NumberText(rowCount) +
                       "个结果!");

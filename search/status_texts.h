@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,17 @@ namespace search {
 
 // "请输入自定义网址！！！！！！": the custom source was chosen without a site.
 std::string CustomSiteMissingText();
+
+// "正在获取第N页…": before the request of a manual search's page.
+std::string PageProgressText(std::int64_t page);
+
+// "正在获取第N页（第k页/共m页）…": before each page request of an automatic run, the run's
+// `pageOfRun`-th page of `pagesInRun`; without "/共m页" when the run's length is not known.
+std::string RunPageProgressText(std::int64_t page, std::int64_t pageOfRun,
+                                std::optional<std::int64_t> pagesInRun);
+
+// "等待N秒后获取第N页…": the pause of an automatic run before `nextPage`, `seconds` still to go.
+std::string PauseCountdownText(std::int64_t seconds, std::int64_t nextPage);
 
 // "本次获取到" count "个结果，以上共计" rows "个结果!": after a page that was fetched.
 std::string PageTotalsText(std::int64_t resultCount, std::int64_t rowCount);

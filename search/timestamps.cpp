@@ -26,6 +26,8 @@ std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t d
 // The epoch is 08:00 local time on 1970-01-01.
 constexpr std::int64_t kEpochSecondOfDay = 8 * 3600;
 
+}  // namespace
+
 DateTime LocalNow() {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
@@ -35,8 +37,6 @@ DateTime LocalNow() {
     return DateTime{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
                     local->tm_hour,        local->tm_min,     std::min(local->tm_sec, 59)};
 }
-
-}  // namespace
 
 std::int32_t TimestampOf(const DateTime& value) {
     // A month outside 1..12 cannot come from a date box; it is held to that range so the arithmetic

@@ -18,6 +18,9 @@ std::int32_t TimestampOf(const DateTime& value);
 // TimestampOf as decimal text, "-" and digits before the epoch.
 std::string UnixTimeOf(const DateTime& dateTime);
 
+// The local clock's current reading, to the whole second.
+DateTime LocalNow();
+
 // The timestamp of the local clock's current reading, to the whole second, as decimal text.
 std::string UnixTimeNow();
 

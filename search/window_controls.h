@@ -3,6 +3,7 @@
 // this interface over its widgets; tests implement it with a recording fake.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace search {
@@ -67,6 +68,11 @@ public:
 
     // Part 0 of the status bar 状态条1.
     virtual void SetStatusText(const std::string& text) = 0;
+    virtual std::string StatusText() const = 0;
+
+    // The search is about to fetch result page `page`: the rows appended from now on come from it.
+    // A window that has no use for it, as the real one, ignores it.
+    virtual void PageStarting(std::int64_t page) = 0;
 
     // Lets the window handle pending events; handlers may run nested, the search button's included.
     virtual void ProcessPendingEvents() = 0;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
@@ -64,15 +66,42 @@ protected:
     void WritePauseSetting(const std::string& value) const {
         std::ofstream(folder_ / "config.ini", std::ios::binary) << "[system]\r\npause=" << value << "\r\n";
     }
-    std::vector<std::string> Captions() const {
-        std::vector<std::string> captions;
-        for (const std::string& call : window_.Log()) {
-            if (call.starts_with("SetCaption(")) {
-                captions.push_back(call.substr(11, call.size() - 12));
+    // The status texts written after each page, without the progress texts before a page and
+    // during a pause.
+    std::vector<std::string> PageTexts() const {
+        std::vector<std::string> texts;
+        for (const std::string& text : window_.StatusTexts()) {
+            if (!text.starts_with(Gb("正在获取")) && !text.starts_with(Gb("等待"))) {
+                texts.push_back(text);
             }
         }
-        return captions;
+        return texts;
     }
+    // Every status text with the fake clock's time when it was written, in UTF-8.
+    std::vector<std::pair<int, std::string>> TimedStatusTexts() const {
+        std::vector<std::pair<int, std::string>> texts;
+        int clock = 0;
+        for (const std::string& call : window_.Log()) {
+            if (call.starts_with("WaitProcessingEvents(")) {
+                clock += std::stoi(call.substr(21));
+            } else if (call.starts_with("SetStatusText(")) {
+                texts.emplace_back(clock, testsupport::Utf8(call.substr(14, call.size() - 15)));
+            }
+        }
+        return texts;
+    }
+    // The arguments of every logged call to `name`, in order.
+    std::vector<std::string> ArgumentsOfCalls(const std::string& name) const {
+        std::vector<std::string> arguments;
+        for (const std::string& call : window_.Log()) {
+            if (call.starts_with(name + "(")) {
+                arguments.push_back(call.substr(name.size() + 1, call.size() - name.size() - 2));
+            }
+        }
+        return arguments;
+    }
+    std::vector<std::string> PagesStarted() const { return ArgumentsOfCalls("PageStarting"); }
+    std::vector<std::string> Captions() const { return ArgumentsOfCalls("SetCaption"); }
 
     FakeSearchService service_;
     FakeWindow window_;
@@ -292,7 +321,7 @@ TEST_F(SearchRunTest, AFailedPageIsReportedAndTheRunGoesOn) {
     service_.SetPageKind(2, FakeSearchService::PageKind::Failure);
     Press();
     EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 2, 3}));
-    const auto& texts = window_.StatusTexts();
+    const auto texts = PageTexts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_TRUE(texts[1].starts_with(Gb("第2页获取失败"))) << testsupport::Utf8(texts[1]);
     EXPECT_EQ(texts[2], Gb("本次获取到20个结果，以上共计20个结果!"));
@@ -395,11 +424,182 @@ TEST_F(SearchRunTest, AStopPressOrAClosedWindowEndsThePauseAtOnce) {
         SearchRun(window, folder_, session_);
         EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
         EXPECT_EQ(window.Waits().size(), 1u);
+        for (const std::string& text : window.StatusTexts()) {
+            EXPECT_FALSE(text.starts_with(Gb("正在获取第2页"))) << testsupport::Utf8(text);
+        }
         if (!close) {
             EXPECT_EQ(window.Caption(), "SO");
             EXPECT_FALSE(AutoRunActive);
         }
     }
+}
+
+// Before each page the status bar names it and its place in the run; during the pause it counts
+// the seconds down to the next page, each number shown when its second begins; after each page the
+// page's own text stands as before.
+TEST_F(SearchRunTest, AnAutomaticRunShowsEachPageAndCountsThePauseDown) {
+    WritePauseSetting("2.45");
+    AutomaticPages("4", "6");
+    Press();
+    using Timed = std::pair<int, std::string>;
+    EXPECT_EQ(TimedStatusTexts(), (std::vector<Timed>{
+                                      {0, "正在获取第4页（第1页/共3页）…"},
+                                      {0, "本次获取到10个结果，以上共计10个结果!"},
+                                      {0, "等待3秒后获取第5页…"},
+                                      {450, "等待2秒后获取第5页…"},
+                                      {1450, "等待1秒后获取第5页…"},
+                                      {2450, "正在获取第5页（第2页/共3页）…"},
+                                      {2450, "本次获取到20个结果，以上共计20个结果!"},
+                                      {2450, "等待3秒后获取第6页…"},
+                                      {2900, "等待2秒后获取第6页…"},
+                                      {3900, "等待1秒后获取第6页…"},
+                                      {4900, "正在获取第6页（第3页/共3页）…"},
+                                      {4900, "本次获取到30个结果，以上共计30个结果!"},
+                                  }));
+    EXPECT_EQ(PagesStarted(), (std::vector<std::string>{"4", "5", "6"}));
+}
+
+// The run's length follows the end page, which is read again before every page; an end below the
+// page about to be fetched never ends the run, so the text gives no length then.
+TEST_F(SearchRunTest, TheRunsLengthFollowsTheEndPage) {
+    WritePauseSetting("0");
+    AutomaticPages("2", "9");
+    EndRunAfter(4, [this](int) {
+        if (service_.PagesAsked().size() == 1) {
+            window_.SetText(Control::编辑框6, "5");
+        } else if (service_.PagesAsked().size() == 3) {
+            window_.SetText(Control::编辑框6, "3");  // passed already
+        } else if (service_.PagesAsked().size() == 4 && window_.Caption() == "Stop") {
+            Press();
+        }
+    });
+    Press();
+    const std::vector<std::string> expected = {
+        "正在获取第2页（第1页/共8页）…",
+        "正在获取第3页（第2页/共4页）…",
+        "正在获取第4页（第3页/共4页）…",
+        "正在获取第5页（第4页）…",
+    };
+    std::vector<std::string> progress;
+    for (const auto& [clock, text] : TimedStatusTexts()) {
+        if (text.starts_with("正在获取")) {
+            progress.push_back(text);
+        }
+    }
+    EXPECT_EQ(progress, expected);
+}
+
+TEST_F(SearchRunTest, ARunWhoseEndIsBelowItsStartShowsNoLength) {
+    WritePauseSetting("0");
+    AutomaticPages("5", "3");
+    EndRunAfter(2, [this](int) {
+        if (service_.PagesAsked().size() == 2 && window_.Caption() == "Stop") {
+            Press();
+        }
+    });
+    Press();
+    const std::vector<std::string> texts = window_.StatusTexts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], Gb("正在获取第5页（第1页）…"));
+    EXPECT_EQ(texts[2], Gb("正在获取第6页（第2页）…"));
+}
+
+// A manual search is no run: it names its page alone.
+TEST_F(SearchRunTest, AManualPageNamesItsPageBeforeTheRequest) {
+    ManualPage("3");
+    Press();
+    EXPECT_EQ(window_.StatusTexts(),
+              (std::vector<std::string>{Gb("正在获取第3页…"), Gb("本次获取到10个结果，以上共计10个结果!")}));
+    EXPECT_EQ(PagesStarted(), std::vector<std::string>{"3"});
+    // The notice comes before the page's first request and its first row.
+    const auto& log = window_.Log();
+    const auto notice = std::find(log.begin(), log.end(), "PageStarting(3)");
+    const auto firstRow = std::find_if(log.begin(), log.end(),
+                                       [](const std::string& call) { return call.starts_with("AppendRow"); });
+    EXPECT_LT(notice, firstRow);
+}
+
+// A "Stop" during the pause puts the page's text back instead of a countdown that would never end;
+// a text that a press wrote meanwhile stays.
+TEST_F(SearchRunTest, AStopDuringThePauseShowsThePagesTextAgain) {
+    for (bool otherText : {false, true}) {
+        SCOPED_TRACE(otherText ? "a text written meanwhile" : "the countdown alone");
+        WritePauseSetting("3");
+        FakeSearchService service;
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        window.SetText(Control::编辑框5, "1");
+        window.SetText(Control::编辑框6, "5");
+        service.SetPageKind(1, FakeSearchService::PageKind::Failure);
+        window.OnEachWait([&](int clock) {
+            if (clock == 1500 && window.Caption() == "Stop") {
+                SearchRun(window, folder_, session_);  // the press, handled during the wait
+                if (otherText) {
+                    window.SetStatusText("tip");
+                }
+            }
+        });
+        SearchRun(window, folder_, session_);
+        EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
+        const std::vector<std::string>& texts = window.StatusTexts();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_TRUE(texts[1].starts_with(Gb("第1页获取失败"))) << testsupport::Utf8(texts[1]);
+        EXPECT_EQ(window.StatusText(), otherText ? "tip" : texts[1]);
+    }
+}
+
+TEST_F(SearchRunTest, ThePressReportsFailedPagesAndVerification) {
+    using Kind = FakeSearchService::PageKind;
+    struct Case {
+        const char* name;
+        std::map<int, Kind> kinds;
+        bool manual;
+        bool failed;
+        bool verification;
+    } cases[] = {
+        {"every page served", {}, false, false, false},
+        {"page 2 failed", {{2, Kind::Failure}}, false, true, false},
+        {"page 2 asked for a verification", {{2, Kind::VerificationTitle}}, false, false, true},
+        {"both", {{1, Kind::Failure}, {3, Kind::CaptchaRedirect}}, false, true, true},
+        {"a manual page served", {}, true, false, false},
+        {"a manual page failed", {{1, Kind::Failure}}, true, true, false},
+        {"a manual page asked for a verification", {{1, Kind::VerificationRedirect}}, true, false, true},
+    };
+    WritePauseSetting("0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSearchService service;
+        search::ServiceSession session;
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        if (c.manual) {
+            window.Choose(Control::单选框EX4);
+            window.SetText(Control::编辑框2, "1");
+        } else {
+            window.SetText(Control::编辑框5, "1");
+            window.SetText(Control::编辑框6, "3");
+        }
+        for (const auto& [page, kind] : c.kinds) {
+            service.SetPageKind(page, kind);
+        }
+        const RunOutcome outcome = SearchRun(window, folder_, session);
+        EXPECT_EQ(outcome.PageFailed, c.failed);
+        EXPECT_EQ(outcome.VerificationAsked, c.verification);
+    }
+}
+
+// The command line runs without config.ini: nothing is written, not even beside the working folder,
+// and the pause the session was given stands.
+TEST_F(SearchRunTest, WithoutASettingsFolderNoFileIsTouched) {
+    const fs::path former = fs::current_path();
+    fs::current_path(folder_);
+    session_.SetPause({250, 250});
+    AutomaticPages("1", "2");
+    SearchRun(window_, std::nullopt, session_);
+    fs::current_path(former);
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(window_.ClockMilliseconds(), 250);
+    EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 TEST_F(SearchRunTest, EveryRobotCheckEndsTheRunAndTheNextPressVisitsTheHomePageFirst) {

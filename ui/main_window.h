@@ -47,7 +47,9 @@ public:
     std::string Cell(int row, ResultColumn column) const override;
     void DeleteAllRows() override;
     void SetStatusText(const std::string& text) override;
-    std::string StatusText() const;
+    std::string StatusText() const override;
+    // The window shows the page in the status text alone.
+    void PageStarting(std::int64_t) override {}
     void ProcessPendingEvents() override;
     void WaitProcessingEvents(int milliseconds) override;
     bool WindowClosed() const override { return windowClosed_; }

@@ -1,19 +1,13 @@
 // The recording fake of the window's controls.
 #include "tests/support/fake_window.h"
 
-#include "search/control_table.h"
-#include "tests/support/program_text.h"
-
 namespace testsupport {
 
 using search::Control;
-using search::ControlDesign;
-using search::ControlKind;
 using search::DateTime;
-using search::kControlTable;
 using search::kResultColumnCount;
-using search::RadioGroupOf;
 using search::ResultColumn;
+
 namespace {
 
 std::string DateText(const DateTime& v) {
@@ -28,68 +22,44 @@ bool IsInRange(int row, ResultColumn column, int rowCount) {
 
 }  // namespace
 
-FakeWindow::FakeWindow() {
-    for (const ControlDesign& design : kControlTable) {
-        switch (design.Kind) {
-            case ControlKind::RadioButton:
-            case ControlKind::CheckBox:
-                selected_[design.Id] = design.Selected;
-                break;
-            case ControlKind::IntegerEdit:
-            case ControlKind::LineEdit:
-            case ControlKind::MultiLineEdit:
-                texts_[design.Id] = Gb(design.Text);
-                break;
-            case ControlKind::DateBox:
-                dates_[design.Id] = DateTime{2019, 10, 12, 8, 5, 0};
-                break;
-            case ControlKind::PushButton:
-                caption_ = Gb(design.Text);
-                break;
-            default:
-                break;
-        }
-    }
-}
+// A fixed stand-in for the time the real window was created.
+FakeWindow::FakeWindow() : states_(DateTime{2019, 10, 12, 8, 5, 0}) {}
 
 bool FakeWindow::IsSelected(Control control) const {
-    auto found = selected_.find(control);
-    return found != selected_.end() && found->second;
+    return states_.IsSelected(control);
 }
 
 void FakeWindow::SetSelected(Control control, bool selected) {
     log_.push_back("SetSelected(" + std::to_string(static_cast<int>(control)) + "," + (selected ? "1" : "0") +
                    ")");
-    selected_[control] = selected;
+    states_.SetSelected(control, selected);
 }
 
 std::string FakeWindow::Text(Control control) const {
-    auto found = texts_.find(control);
-    return found == texts_.end() ? std::string() : found->second;
+    return states_.Text(control);
 }
 
 void FakeWindow::SetText(Control control, const std::string& text) {
     log_.push_back("SetText(" + std::to_string(static_cast<int>(control)) + "," + text + ")");
-    texts_[control] = text;
+    states_.SetText(control, text);
 }
 
 std::string FakeWindow::Caption() const {
-    return caption_;
+    return states_.Caption();
 }
 
 void FakeWindow::SetCaption(const std::string& caption) {
     log_.push_back("SetCaption(" + caption + ")");
-    caption_ = caption;
+    states_.SetCaption(caption);
 }
 
 DateTime FakeWindow::DateValue(Control control) const {
-    auto found = dates_.find(control);
-    return found == dates_.end() ? DateTime{} : found->second;
+    return states_.DateValue(control);
 }
 
 void FakeWindow::SetDateValue(Control control, const DateTime& value) {
     log_.push_back("SetDateValue(" + std::to_string(static_cast<int>(control)) + "," + DateText(value) + ")");
-    dates_[control] = value;
+    states_.SetDateValue(control, value);
 }
 
 int FakeWindow::RowCount() const {
@@ -127,6 +97,14 @@ void FakeWindow::SetStatusText(const std::string& text) {
     statusTexts_.push_back(text);
 }
 
+std::string FakeWindow::StatusText() const {
+    return statusTexts_.empty() ? std::string() : statusTexts_.back();
+}
+
+void FakeWindow::PageStarting(std::int64_t page) {
+    log_.push_back("PageStarting(" + std::to_string(page) + ")");
+}
+
 void FakeWindow::ProcessPendingEvents() {
     const int call = ++processEventsCount_;
     if (onEach_) {
@@ -154,10 +132,7 @@ bool FakeWindow::WindowClosed() const {
 }
 
 void FakeWindow::Choose(Control control) {
-    for (Control member : RadioGroupOf(control)) {
-        selected_[member] = false;
-    }
-    selected_[control] = true;
+    states_.Choose(control);
 }
 
 void FakeWindow::DeleteRow(int row) {

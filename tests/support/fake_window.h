@@ -4,11 +4,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "search/control_states.h"
 #include "search/window_controls.h"
 
 namespace testsupport {
@@ -40,6 +42,9 @@ public:
     std::string Cell(int row, ResultColumn column) const override;
     void DeleteAllRows() override;
     void SetStatusText(const std::string& text) override;
+    // What the bar shows: the last status text written.
+    std::string StatusText() const override;
+    void PageStarting(std::int64_t page) override;
     void ProcessPendingEvents() override;
     // Moves the fake clock on by `milliseconds` and runs the test's wait action; takes no time.
     void WaitProcessingEvents(int milliseconds) override;
@@ -68,16 +73,12 @@ public:
     const std::vector<std::string>& Log() const { return log_; }
     // Every status text written, in order; the last is what the bar shows.
     const std::vector<std::string>& StatusTexts() const { return statusTexts_; }
-    std::string StatusText() const { return statusTexts_.empty() ? std::string() : statusTexts_.back(); }
 
     using Row = std::array<std::string, kResultColumnCount>;
     const std::vector<Row>& Rows() const { return rows_; }
 
 private:
-    std::map<Control, bool> selected_;
-    std::map<Control, std::string> texts_;
-    std::map<Control, DateTime> dates_;
-    std::string caption_;
+    search::ControlStates states_;
     std::vector<Row> rows_;
     std::vector<std::string> statusTexts_;
     std::vector<std::string> log_;

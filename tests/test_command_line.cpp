@@ -1,0 +1,344 @@
+// The command line end to end, in-process, against the loopback search service: the rows as CSV or
+// JSON lines on standard output or in a file, the search the arguments ask for on the wire, the
+// settings file only when asked, each exit status, a stop with the rows kept, --help and bad
+// arguments.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/command_line_options.h"
+#include "search/result_csv.h"
+#include "tests/support/fake_search_service.h"
+#include "tests/support/fake_stop_request.h"
+#include "tests/support/program_text.h"
+#include "tests/support/scratch_folder.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FakeResult;
+using testsupport::FakeSearchService;
+using testsupport::Gb;
+using Arguments = std::vector<std::string>;
+using PageKind = FakeSearchService::PageKind;
+
+// The CSV of pages `first` to `last` of the service's default results, less those of `dropped`.
+std::string DefaultRowsAsCsv(int first, int last, const std::string& dropped = "") {
+    search::ResultCsv csv;
+    int number = 0;
+    for (int page = first; page <= last; ++page) {
+        for (int i = 1; i <= 10; ++i) {
+            const std::string id = std::to_string(page) + "-" + std::to_string(i);
+            if (id != dropped) {
+                csv.AppendRow(std::to_string(++number), "结果 " + id, FakeSearchService::Target(id));
+            }
+        }
+    }
+    return csv.TakeBytes();
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::vector<QJsonObject> JsonLines(const std::string& text) {
+    std::vector<QJsonObject> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        QJsonParseError error{};
+        lines.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line), &error).object());
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
+    }
+    return lines;
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    int Run(const Arguments& arguments) {
+        out_.str("");
+        err_.str("");
+        const CommandLineContext context{out_, err_, folder_.Path(), stop_};
+        return RunCommandLine(arguments, context);
+    }
+    fs::path PathOf(const std::string& name) const { return folder_.Path() / name; }
+    void WriteSettings(const std::string& utf8) const {
+        std::ofstream(PathOf("config.ini"), std::ios::binary) << Gb(utf8);
+    }
+
+    FakeSearchService service_;
+    testsupport::ScratchFolder folder_{"command-line-test"};
+    testsupport::FakeStopRequest stop_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(CommandLineTest, TheRowsGoToStandardOutputAsCsvAndTheStatusTextsToStandardError) {
+    EXPECT_EQ(Run({"--keyword", "kw"}), kExitDone);
+    EXPECT_EQ(out_.str(), DefaultRowsAsCsv(1, 1));
+    EXPECT_EQ(err_.str(), "正在获取第1页…\n本次获取到10个结果，以上共计10个结果!\n");
+    const auto searches = service_.Searches();
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].Wd, "kw");  // the whole web
+    EXPECT_EQ(searches[0].Pn, "0");
+    EXPECT_FALSE(searches[0].Gpc.has_value());
+    // Nothing beside the program: config.ini is not touched without --settings.
+    EXPECT_TRUE(fs::is_empty(folder_.Path()));
+}
+
+TEST_F(CommandLineTest, TheArgumentsMakeTheSearchOnTheWire) {
+    struct Case {
+        Arguments arguments;
+        std::string wd;
+        std::optional<std::string> gpc;
+        std::vector<std::string> pns;
+    } cases[] = {
+        {{"--source", "tieba"}, "kw site:tieba.baidu.com", std::nullopt, {"0"}},
+        {{"--source", "weibo", "--page", "3"}, "kw site:weibo.com", std::nullopt, {"20"}},
+        {{"--source", "bilibili", "--pages", "2-3"}, "kw site:bilibili.com", std::nullopt, {"10", "20"}},
+        {{"--source", "steam"}, "kw site:steamcommunity.com", std::nullopt, {"0"}},
+        {{"--source", "site:example.org"}, "kw site:example.org", std::nullopt, {"0"}},
+        {{"--time", "2019-10-01T15:06:40,2019-10-02 15:06:40"},
+         "kw",
+         "stf=1569913600,1570000000|stftype=2",
+         {"0"}},
+        {{"--time", "2019-10-01,2019-10-01"}, "kw", "stf=1569859200,1569945599|stftype=2", {"0"}},
+    };
+    for (const Case& c : cases) {
+        Arguments arguments = {"--keyword", "kw"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(c.wd);
+        const std::size_t before = service_.Searches().size();
+        EXPECT_EQ(Run(arguments), kExitDone) << err_.str();
+        const auto searches = service_.Searches();
+        ASSERT_EQ(searches.size(), before + c.pns.size());
+        for (std::size_t i = 0; i < c.pns.size(); ++i) {
+            EXPECT_EQ(searches[before + i].Wd, c.wd);
+            EXPECT_EQ(searches[before + i].Pn, c.pns[i]);
+            EXPECT_EQ(searches[before + i].Gpc, c.gpc);
+        }
+    }
+
+    EXPECT_EQ(Run({"--keyword", "kw", "--time", "week"}), kExitDone);
+    const std::optional<std::string> gpc = service_.Searches().back().Gpc;
+    ASSERT_TRUE(gpc.has_value());
+    long long from = 0;
+    long long to = 0;
+    ASSERT_EQ(std::sscanf(gpc->c_str(), "stf=%lld,%lld|stftype=1", &from, &to), 2) << *gpc;
+    EXPECT_EQ(to - from, 604800);
+}
+
+// The window's blacklist stands unless one is given; an empty one keeps every result.
+TEST_F(CommandLineTest, TheBlacklistDropsTitles) {
+    service_.SetResults([](int) {
+        return std::vector<FakeResult>{{"好文", FakeSearchService::RedirectLink("a")},
+                                       {"虚假消息", FakeSearchService::RedirectLink("b")},
+                                       {"坏文", FakeSearchService::RedirectLink("c")}};
+    });
+    struct Case {
+        Arguments blacklist;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {{}, {"好文", "坏文"}},
+        {{"--blacklist", "坏"}, {"好文", "虚假消息"}},
+        {{"--blacklist", ""}, {"好文", "虚假消息", "坏文"}},
+    };
+    for (const Case& c : cases) {
+        Arguments arguments = {"--keyword", "kw", "--json"};
+        arguments.insert(arguments.end(), c.blacklist.begin(), c.blacklist.end());
+        EXPECT_EQ(Run(arguments), kExitDone);
+        std::vector<std::string> titles;
+        for (const QJsonObject& line : JsonLines(out_.str())) {
+            titles.push_back(line.value("title").toString().toStdString());
+        }
+        EXPECT_EQ(titles, c.titles);
+    }
+}
+
+TEST_F(CommandLineTest, JsonLinesNameEachRowsNumberTitleLinkAndPage) {
+    service_.SetPageShape(FakeSearchService::PageShape::CharacterReferences);
+    service_.SetResults([](int page) {
+        std::vector<FakeResult> results = {
+            {"a \"quoted\" C:\\dir, 😀 中文", FakeSearchService::RedirectLink("q")}};
+        results.push_back(
+            {"结果 " + std::to_string(page), FakeSearchService::RedirectLink(std::to_string(page))});
+        return results;
+    });
+    EXPECT_EQ(Run({"--keyword", "kw", "--pages", "2-3", "--json"}), kExitDone);
+    const std::vector<QJsonObject> lines = JsonLines(out_.str());
+    ASSERT_EQ(lines.size(), 4u);
+    const struct {
+        int n;
+        std::string title;
+        std::string link;
+        int page;
+    } expected[] = {
+        {1, "a \"quoted\" C:\\dir, 😀 中文", FakeSearchService::Target("q"), 2},
+        {2, "结果 2", FakeSearchService::Target("2"), 2},
+        {3, "a \"quoted\" C:\\dir, 😀 中文", FakeSearchService::Target("q"), 3},
+        {4, "结果 3", FakeSearchService::Target("3"), 3},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].size(), 4);
+        EXPECT_EQ(lines[i].value("n").toInt(), expected[i].n);
+        EXPECT_EQ(lines[i].value("title").toString().toStdString(), expected[i].title);
+        EXPECT_EQ(lines[i].value("link").toString().toStdString(), expected[i].link);
+        EXPECT_EQ(lines[i].value("page").toInt(), expected[i].page);
+    }
+    EXPECT_TRUE(
+        out_.str().starts_with("{\"n\":1,\"title\":\"a \\\"quoted\\\" C:\\\\dir, 😀 中文\",\"link\":"));
+}
+
+TEST_F(CommandLineTest, TheRowsGoToTheFileNamedAndReplaceAnEarlierOne) {
+    std::ofstream(PathOf("out.csv")) << "an earlier export, longer than the new one will be";
+    EXPECT_EQ(Run({"--keyword", "kw", "--output", PathOf("out.csv").string()}), kExitDone);
+    EXPECT_EQ(ReadFile(PathOf("out.csv")), DefaultRowsAsCsv(1, 1));
+    EXPECT_EQ(out_.str(), "");
+
+    EXPECT_EQ(Run({"--keyword", "kw", "--json", "--output=" + PathOf("out.jsonl").string()}), kExitDone);
+    EXPECT_EQ(JsonLines(ReadFile(PathOf("out.jsonl"))).size(), 10u);
+    EXPECT_EQ(out_.str(), "");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_.Path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u) << "no temporary file is left";
+}
+
+TEST_F(CommandLineTest, AFailedWriteSaysSoAndEndsWithOne) {
+    fs::create_directory(PathOf("a folder"));
+    for (const fs::path& target : {PathOf("missing") / "out.csv", PathOf("a folder")}) {
+        SCOPED_TRACE(target.string());
+        EXPECT_EQ(Run({"--keyword", "kw", "--output", target.string()}), kExitFailed);
+        EXPECT_NE(err_.str().find("search-collector: cannot write " + target.string() + ": "),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_EQ(out_.str(), "");
+    }
+    EXPECT_FALSE(fs::exists(PathOf("missing")));
+    EXPECT_TRUE(fs::is_empty(PathOf("a folder")));
+}
+
+// A failed page does not stop a run; a verification does and wins over a failed page; the rows are
+// written whatever happened.
+TEST_F(CommandLineTest, EachEndingHasItsExitStatus) {
+    struct Case {
+        const char* name;
+        std::map<int, PageKind> kinds;
+        int status;
+        std::vector<int> pages;
+        std::size_t rows;
+    } cases[] = {
+        {"every page served", {}, kExitDone, {1, 2, 3}, 30},
+        {"page 2 failed", {{2, PageKind::Failure}}, kExitFailed, {1, 2, 3}, 20},
+        {"page 2 asked for a verification",
+         {{2, PageKind::VerificationRedirect}},
+         kExitVerification,
+         {1, 2},
+         10},
+        {"page 1 failed, page 2 asked",
+         {{1, PageKind::Failure}, {2, PageKind::VerificationTitle}},
+         kExitVerification,
+         {1, 2},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSearchService service;
+        for (const auto& [page, kind] : c.kinds) {
+            service.SetPageKind(page, kind);
+        }
+        EXPECT_EQ(Run({"--keyword", "kw", "--pages", "1-3", "--json"}), c.status);
+        EXPECT_EQ(service.PagesAsked(), c.pages);
+        EXPECT_EQ(JsonLines(out_.str()).size(), c.rows);
+    }
+}
+
+// A stop during the pause after page 1: no further page, and page 1's rows are still written.
+TEST_F(CommandLineTest, AStopEndsTheRunAndTheRowsSoFarAreWritten) {
+    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signal);
+        FakeSearchService service;
+        testsupport::FakeStopRequest stop;
+        stop.OnEachWait([&stop, signal](int) { stop.Send(signal); });
+        std::ostringstream out;
+        std::ostringstream err;
+        const CommandLineContext context{out, err, folder_.Path(), stop};
+        EXPECT_EQ(RunCommandLine(
+                      {"--keyword", "kw", "--pages", "1-5", "--output", PathOf("out.csv").string()}, context),
+                  status);
+        EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
+        EXPECT_EQ(stop.Waits().size(), 1u);
+        EXPECT_EQ(ReadFile(PathOf("out.csv")), DefaultRowsAsCsv(1, 1));
+    }
+}
+
+// Ctrl-C before the search began: no request, and the (empty) rows are still written.
+TEST_F(CommandLineTest, AStopBeforeTheSearchAsksNothing) {
+    stop_.Send(SIGINT);
+    EXPECT_EQ(Run({"--keyword", "kw", "--settings"}), 130);
+    EXPECT_EQ(out_.str(), search::ResultCsv().Bytes());
+    EXPECT_TRUE(service_.Requests().empty());
+    EXPECT_TRUE(fs::is_empty(folder_.Path()));
+}
+
+TEST_F(CommandLineTest, ProgressAndThePauseCountdownGoToStandardError) {
+    WriteSettings("[system]\r\npause=1.5\r\n");
+    EXPECT_EQ(Run({"--keyword", "kw", "--pages", "1-2", "--settings"}), kExitDone);
+    EXPECT_EQ(err_.str(),
+              "正在获取第1页（第1页/共2页）…\n"
+              "本次获取到10个结果，以上共计10个结果!\n"
+              "等待2秒后获取第2页…\n"
+              "等待1秒后获取第2页…\n"
+              "正在获取第2页（第2页/共2页）…\n"
+              "本次获取到20个结果，以上共计20个结果!\n");
+    EXPECT_EQ(stop_.ClockMilliseconds(), 1500);
+}
+
+// With --settings the stored blacklist and time window stand unless given, and the options are
+// saved back as the window saves them.
+TEST_F(CommandLineTest, SettingsAreReadAndSavedOnlyWhenAsked) {
+    WriteSettings("[system]\r\npingbi=结果 1-2\r\nclean=false\r\npause=0\r\n[date]\r\n2=true\r\n6=false\r\n");
+    EXPECT_EQ(Run({"--keyword", "kw", "--settings"}), kExitDone);
+    ASSERT_EQ(service_.Searches().size(), 1u);
+    ASSERT_TRUE(service_.Searches()[0].Gpc.has_value());
+    EXPECT_TRUE(service_.Searches()[0].Gpc->ends_with("|stftype=1"));
+    EXPECT_EQ(out_.str(), DefaultRowsAsCsv(1, 1, "1-2"));
+    const std::string saved = ReadFile(PathOf("config.ini"));
+    EXPECT_NE(saved.find(Gb("pingbi=结果 1-2\r\nclean=false\r\n")), std::string::npos);
+
+    EXPECT_EQ(Run({"--keyword", "kw", "--settings", "--blacklist", "", "--time", "any"}), kExitDone);
+    EXPECT_FALSE(service_.Searches()[1].Gpc.has_value());
+    EXPECT_EQ(out_.str(), DefaultRowsAsCsv(1, 1));
+    const std::string resaved = ReadFile(PathOf("config.ini"));
+    EXPECT_NE(resaved.find("pingbi=\r\n"), std::string::npos) << resaved;
+    EXPECT_NE(resaved.find("2=false\r\n"), std::string::npos) << resaved;
+    EXPECT_NE(resaved.find("6=true\r\n"), std::string::npos) << resaved;
+}
+
+TEST_F(CommandLineTest, HelpPrintsTheUsageAndBadArgumentsEndWithTwo) {
+    EXPECT_EQ(Run({"--help"}), kExitDone);
+    EXPECT_EQ(out_.str(), UsageText());
+    EXPECT_EQ(err_.str(), "");
+
+    EXPECT_EQ(Run({"--keyword", "kw", "--pages", "3-1"}), kExitBadArguments);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(),
+              "search-collector: bad page range \"3-1\": FIRST-LAST, from 1 up, LAST not below FIRST\n" +
+                  ShortUsageText());
+    EXPECT_TRUE(service_.Requests().empty());
+    EXPECT_TRUE(fs::is_empty(folder_.Path()));
+}
+
+}  // namespace
+}  // namespace app
