@@ -51,25 +51,35 @@ bool ResetPeak() {
     return static_cast<bool>(clearRefs);
 }
 
-// A result page of `bytes` bytes: ten results with direct links (nothing to resolve), then filler.
+// A result page of `bytes` bytes: ten results with direct links (nothing to resolve), with the
+// filler spread evenly before, between and after them, so the whole page lies between its first and
+// its last result.
 std::string LargePage(std::size_t bytes, bool chinese) {
+    constexpr int kResults = 10;
+    constexpr std::string_view kResultEnd = "</a></h3></div>\n";
     std::vector<FakeResult> results;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= kResults; ++i) {
         results.push_back({"结果 " + std::to_string(i), "https://target.example/" + std::to_string(i)});
     }
-    std::string page = FakeSearchService::ResultPage(results);
+    const std::string frame = FakeSearchService::ResultPage(results);
     const std::string line = chinese ? "<p class=\"c-abstract\">百度为您找到相关结果约一亿个，这是摘要文字。"
                                        "The abstract goes on in English as well.</p>\n"
                                      : "<p class=\"c-abstract\">The abstract of a result, in plain words "
                                        "and nothing else, again and again.</p>\n";
-    const std::size_t end = page.rfind("</div></body>");
-    std::string filler;
-    filler.reserve(bytes);
-    while (filler.size() + line.size() + page.size() < bytes) {
-        filler += line;
+    const std::size_t linesPerGap = (bytes - std::min(bytes, frame.size())) / line.size() / (kResults + 1);
+    std::string gap;
+    for (std::size_t i = 0; i < linesPerGap; ++i) {
+        gap += line;
     }
-    page.insert(end, filler);
-    return page;
+    std::string page;
+    page.reserve(bytes);
+    std::size_t pos = 0;
+    for (std::size_t end = frame.find(kResultEnd); end != std::string::npos;
+         end = frame.find(kResultEnd, pos)) {
+        page.append(frame, pos, end + kResultEnd.size() - pos).append(gap);
+        pos = end + kResultEnd.size();
+    }
+    return page.append(frame, pos).insert(frame.find("<div class"), gap);
 }
 
 // The page served in a child process forked before any thread of this one exists; it serves until
@@ -134,6 +144,14 @@ void BM_HarvestPeakMemory(benchmark::State& state, bool chinese) {
     }
     platform::http::testing::ScopedConnectTo routing(
         {"www.baidu.com:443:127.0.0.1:" + std::to_string(server.Port())});
+    // A first harvest sets up what a process sets up once (the TLS library, above all): that is not
+    // the page's cost.
+    {
+        testsupport::FakeWindow window;
+        search::ServiceSession session;
+        session.HomePageVisited();
+        search::HarvestPage(window, session, 1, "kw", {}, "");
+    }
     double growthKib = 0;
     double peakKib = 0;
     for (auto _ : state) {

@@ -12,6 +12,7 @@
 
 #include "regex/regex_matcher.h"
 #include "search/blacklist.h"
+#include "search/extraction_stretches.h"
 #include "search/page_answer.h"
 #include "search/page_url.h"
 #include "search/resolve_link.h"
@@ -40,15 +41,19 @@ std::string ReadableText(std::string_view pageText) {
 }
 
 // Newer pages write each result twice in their page data: a result whose link came before on the
-// page is the same result again.
-std::vector<ResultText> DistinctResults(const regex::RegexMatcher& matcher) {
+// page is the same result again. The pattern runs over the page a stretch at a time, which finds
+// what one run over the whole page finds.
+std::vector<ResultText> DistinctResults(regex::RegexMatcher& matcher, std::string_view pageText) {
     std::vector<ResultText> results;
     std::unordered_set<std::string> links;
-    for (int match = 1; match <= matcher.MatchCount(); ++match) {
-        ResultText result{ReadableText(matcher.SubMatchText(match, kTitleGroup)),
-                          ReadableText(matcher.SubMatchText(match, kLinkGroup))};
-        if (links.insert(result.Link).second) {
-            results.push_back(std::move(result));
+    for (std::string_view stretch : ExtractionStretches(pageText)) {
+        matcher.ExecutePattern(kExtractionPattern, stretch);
+        for (int match = 1; match <= matcher.MatchCount(); ++match) {
+            ResultText result{ReadableText(matcher.SubMatchText(match, kTitleGroup)),
+                              ReadableText(matcher.SubMatchText(match, kLinkGroup))};
+            if (links.insert(result.Link).second) {
+                results.push_back(std::move(result));
+            }
         }
     }
     return results;
@@ -108,7 +113,7 @@ PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session,
         return PageOutcome::WindowClosed;
     }
     web::WebRequestOutputs outputs;
-    const std::string text =
+    std::string text =
         search::RequestFromService(PageUrl(page, query, filter), session, outputs, processEvents);
     if (window.WindowClosed()) {
         return PageOutcome::WindowClosed;
@@ -121,8 +126,9 @@ PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session,
         return PageOutcome::VerificationAsked;
     }
 
-    matcher.ExecutePattern(kExtractionPattern, text);
-    const std::vector<ResultText> results = DistinctResults(matcher);
+    const std::vector<ResultText> results = DistinctResults(matcher, text);
+    // The page is not kept while the links are resolved.
+    std::string().swap(text);
     RunResultCount += static_cast<int>(results.size());
     for (const ResultText& result : results) {
         if (!ProcessEventsAndGoOn(window)) {

@@ -13,6 +13,7 @@ std::string RequestFromService(std::string_view url, ServiceSession& session, we
     // The answer's own cookies, "=deleted" ones included, so the session can apply them.
     options.MergeCookies = false;
     outputs.ReturnedCookies.clear();
+    outputs.WantsResponseBytes = false;
     std::string text = web::WebRequest(url, options, &outputs, processEvents);
     session.KeepCookies(outputs.ReturnedCookies);
     return text;

@@ -13,7 +13,8 @@ namespace search {
 // The service's home page, whose first visit sets the cookies a browser then sends along.
 inline constexpr std::string_view kHomePageUrl = "https://www.baidu.com/";
 
-// WebRequest of `url` with the profile headers and the session's cookies; its page text.
+// WebRequest of `url` with the profile headers and the session's cookies; its page text. The body is
+// not kept in ResponseBytes.
 std::string RequestFromService(std::string_view url, ServiceSession& session, web::WebRequestOutputs& outputs,
                                const web::ProcessPendingEvents& processEvents);
 
