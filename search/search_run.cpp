@@ -63,8 +63,8 @@ void RunAutomaticPages(WindowControls& window, search::ServiceSession& session, 
     }
     std::int64_t page = TextToInteger(window.Text(Control::编辑框5));
     while (AutoRunActive) {
-        const PageOutcome outcome =
-            HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
+        const PageOutcome outcome = HarvestPage(window, session, page, query, CurrentBlacklist(window),
+                                                filter, [] { return AutoRunActive; });
         // The window was closed at one of the page's event-processing points: no further page.
         if (outcome == PageOutcome::WindowClosed) {
             return;

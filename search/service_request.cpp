@@ -6,7 +6,8 @@
 namespace search {
 
 std::string RequestFromService(std::string_view url, ServiceSession& session, web::WebRequestOutputs& outputs,
-                               const web::ProcessPendingEvents& processEvents) {
+                               const web::ProcessPendingEvents& processEvents,
+                               const web::GoOnWaiting& goOnWaiting) {
     web::WebRequestOptions options;
     options.ExtraHeaders = ProfileHeaderBlock();
     options.SendCookies = session.Cookies();
@@ -14,17 +15,18 @@ std::string RequestFromService(std::string_view url, ServiceSession& session, we
     options.MergeCookies = false;
     outputs.ReturnedCookies.clear();
     outputs.WantsResponseBytes = false;
-    std::string text = web::WebRequest(url, options, &outputs, processEvents);
+    std::string text = web::WebRequest(url, options, &outputs, processEvents, goOnWaiting);
     session.KeepCookies(outputs.ReturnedCookies);
     return text;
 }
 
-void VisitHomePageIfDue(ServiceSession& session, const web::ProcessPendingEvents& processEvents) {
+void VisitHomePageIfDue(ServiceSession& session, const web::ProcessPendingEvents& processEvents,
+                        const web::GoOnWaiting& goOnWaiting) {
     if (!session.HomeVisitDue()) {
         return;
     }
     web::WebRequestOutputs outputs;
-    RequestFromService(kHomePageUrl, session, outputs, processEvents);
+    RequestFromService(kHomePageUrl, session, outputs, processEvents, goOnWaiting);
     if (!outputs.ResponseHeaders.empty()) {
         session.HomePageVisited();
     }
