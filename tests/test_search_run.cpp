@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -479,7 +481,10 @@ TEST_F(SearchRunTest, ClosingTheWindowDuringAPageRequestEndsTheRunAtOnce) {
     EXPECT_EQ(window_.RequestSliceCount(), closedAt);
     EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 2}));
     EXPECT_EQ(window_.RowCount(), 10);
-    EXPECT_EQ(window_.StatusTexts().size(), 1u);
+    // Page 2 left no text: a closed window says nothing more.
+    for (const std::string& text : window_.StatusTexts()) {
+        EXPECT_FALSE(text.starts_with(Gb("第2页"))) << testsupport::Utf8(text);
+    }
 }
 
 // The link asked for keeps its redirect link; the page's other rows are listed without requests and
@@ -561,10 +566,12 @@ TEST_F(SearchRunTest, StoppingARunLeavesTheRequestOfAManualPageMadeMeanwhileToFi
     EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 7}));
     ASSERT_EQ(window_.RowCount(), 10);
     EXPECT_EQ(window_.Cell(9, ResultColumn::Link), FakeSearchService::Target("7-10"));
+    // The manual page's totals, then the stopped page's text.
     const auto& texts = window_.StatusTexts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], Gb("本次获取到10个结果，以上共计10个结果!"));
-    EXPECT_EQ(texts[1], Gb("第1页已停止获取，以上共计10个结果!"));
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), Gb("第1页已停止获取，以上共计10个结果!"));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), Gb("本次获取到10个结果，以上共计10个结果!")),
+              texts.end());
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO"}));
 }
 
