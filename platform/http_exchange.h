@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 inline constexpr std::chrono::milliseconds kSlice{50};
 
 // Runs whenever a slice of the wait has passed and says whether the transfer goes on; false gives
-// it up at once. Time spent inside it does not count against the transfer's limits.
+// it up at once. Time spent inside it counts neither against the deadline nor as a time without
+// progress (only libcurl's own limit on connecting runs on meanwhile).
 using BetweenSlices = std::function<bool()>;
 
 struct ExchangeRequest {
