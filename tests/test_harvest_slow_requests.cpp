@@ -47,6 +47,10 @@ protected:
         window_.OnEachRequestSlice([this](int) { window_.Close(); });
     }
     static std::size_t EmptyPageBytes() { return FakeSearchService::ResultPage({}).size(); }
+    // The redirect link of `id` answers with its target, trickled out at `pace`.
+    void TrickleLink(const std::string& id, testsupport::TricklePace pace) {
+        service_.SetLinkReply(id, Trickled(testsupport::RedirectReply(FakeSearchService::Target(id)), pace));
+    }
 
     FakeSearchService service_;
     FakeWindow window_;
@@ -103,8 +107,7 @@ TEST_F(HarvestSlowRequestsTest, AClosedWindowGivesUpTheHomeVisitOrThePageRequest
 // The row whose link was asked for keeps its redirect link, and the rest of the page is listed
 // without a further request.
 TEST_F(HarvestSlowRequestsTest, AStopDuringALinkRequestListsTheRestOfThePageUnresolved) {
-    service_.SetLinkReply("1-3",
-                          Trickled(testsupport::RedirectReply(FakeSearchService::Target("1-3")), kCrawl));
+    TrickleLink("1-3", kCrawl);
     StopAtFirstTurn();
     EXPECT_EQ(Harvest(), PageOutcome::Harvested);
     EXPECT_EQ(window_.RequestSliceCount(), 1);
@@ -121,8 +124,7 @@ TEST_F(HarvestSlowRequestsTest, AStopDuringALinkRequestListsTheRestOfThePageUnre
 }
 
 TEST_F(HarvestSlowRequestsTest, AClosedWindowGivesUpALinkRequestAndTheRowKeepsItsLink) {
-    service_.SetLinkReply("1-3",
-                          Trickled(testsupport::RedirectReply(FakeSearchService::Target("1-3")), kCrawl));
+    TrickleLink("1-3", kCrawl);
     CloseAtFirstTurn();
     EXPECT_EQ(Harvest(), PageOutcome::WindowClosed);
     EXPECT_EQ(service_.LinkRequestCount(), 3);
@@ -156,8 +158,7 @@ TEST_F(HarvestSlowRequestsTest, ARequestGoesOnWhileTheWindowHandlesItsEvents) {
 // row listed before the page), and a cleared list takes it away; the link goes to the row where it
 // now is, or nowhere.
 TEST_F(HarvestSlowRequestsTest, ALinkGoesToItsRowWhereverTheRowHasMovedMeanwhile) {
-    service_.SetLinkReply("1-2",
-                          Trickled(testsupport::RedirectReply(FakeSearchService::Target("1-2")), kSlowLink));
+    TrickleLink("1-2", kSlowLink);
     bool deleted = false;
     window_.OnEachRequestSlice([&](int) {
         if (!deleted) {
@@ -174,8 +175,7 @@ TEST_F(HarvestSlowRequestsTest, ALinkGoesToItsRowWhereverTheRowHasMovedMeanwhile
     }
 
     FakeWindow cleared;
-    service_.SetLinkReply("2-2",
-                          Trickled(testsupport::RedirectReply(FakeSearchService::Target("2-2")), kSlowLink));
+    TrickleLink("2-2", kSlowLink);
     bool clearedOnce = false;
     cleared.OnEachRequestSlice([&](int) {
         if (!clearedOnce) {
