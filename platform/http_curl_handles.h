@@ -1,5 +1,5 @@
-// Owners for libcurl's handles: the easy handle, a header list and a parsed URL. Each frees its
-// handle when it goes out of scope.
+// Owners for libcurl's handles: the easy handle, the multi handle that drives it, a header list and
+// a parsed URL. Each frees its handle when it goes out of scope.
 #pragma once
 
 #include <curl/curl.h>
@@ -14,6 +14,12 @@ struct CurlEasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+
+// Every easy handle must have left the multi handle before it goes.
+struct CurlMultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
 
 struct CurlUrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }

@@ -1,12 +1,15 @@
 // One libcurl transfer and the bookkeeping that tells its failures apart: a callback before the
 // request is sent marks the connection as made, the header callback marks the head as complete, and
-// the progress callback enforces "no progress for the send or receive timeout".
+// the progress callback enforces "no progress for the send or receive timeout". A multi handle drives
+// the transfer on the caller's thread, waiting for the sockets a slice at a time.
 #include "platform/http_exchange.h"
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "platform/http_connect_to_rules.h"
 #include "text/ascii_case.h"
@@ -16,8 +19,6 @@
 namespace platform::http {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 bool HasHeaderNamed(const std::vector<std::string>& lines, std::string_view name) {
     return std::any_of(lines.begin(), lines.end(), [name](const std::string& line) {
@@ -59,6 +60,8 @@ struct Progress {
     bool InHead = false;
     bool UploadDone = false;
     bool RequestSent = false;
+    bool BodyCut = false;
+    std::size_t MostBodyBytes = std::numeric_limits<std::size_t>::max();
     curl_off_t LastDown = -1;
     curl_off_t LastUp = -1;
     Clock::time_point LastProgress = Clock::now();
@@ -114,10 +117,17 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// Past the most body bytes wanted, the short count makes libcurl end the transfer.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* progress = static_cast<Progress*>(user);
     progress->LastProgress = Clock::now();
-    progress->Result->Body.append(data, size * count);
+    std::string& body = progress->Result->Body;
+    const std::size_t wanted = std::min(size * count, progress->MostBodyBytes - body.size());
+    body.append(data, wanted);
+    if (wanted < size * count) {
+        progress->BodyCut = true;
+        return 0;
+    }
     return size * count;
 }
 
@@ -202,7 +212,7 @@ void SetTimeouts(CURL* easy, const Timeouts& timeouts) {
 }
 
 ExchangeOutcome Classify(CURLcode code, const Progress& progress, const ExchangeRequest& request) {
-    if (code == CURLE_OK && progress.HeadComplete) {
+    if ((code == CURLE_OK || progress.BodyCut) && progress.HeadComplete) {
         return ExchangeOutcome::Complete;
     }
     if (!progress.Connected || !progress.RequestSent) {
@@ -215,13 +225,63 @@ ExchangeOutcome Classify(CURLcode code, const Progress& progress, const Exchange
     return ExchangeOutcome::BodyBroken;
 }
 
+// Runs the transfer until it ends, and hands the caller's hook a turn whenever a slice has passed.
+// The time the hook takes moves the deadline and the "no progress" limit on: the server was not the
+// one keeping the transfer waiting then. nullopt when the transfer ended by itself.
+std::optional<ExchangeOutcome> Transfer(CURLM* multi, CURL* easy, Progress& progress, ExchangeWait& wait) {
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        return ExchangeOutcome::SendFailed;
+    }
+    Clock::time_point& deadline = wait.Deadline;
+    Clock::time_point sliceStart = Clock::now();
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) {
+            return std::nullopt;
+        }
+        Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            return ExchangeOutcome::OutOfTime;
+        }
+        if (now - sliceStart >= kSlice) {
+            if (wait.Hook) {
+                const bool goOn = wait.Hook();
+                const Clock::duration spent = Clock::now() - now;
+                if (!goOn) {
+                    return ExchangeOutcome::Abandoned;
+                }
+                deadline = deadline == Clock::time_point::max() ? deadline : deadline + spent;
+                progress.LastProgress += spent;
+                now += spent;
+            }
+            sliceStart = now;
+        }
+        const Clock::duration untilSliceEnd = sliceStart + kSlice - now;
+        const Clock::duration untilDeadline = deadline - now;
+        const auto waitMs =
+            std::chrono::ceil<std::chrono::milliseconds>(std::min(untilSliceEnd, untilDeadline)).count();
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max<std::int64_t>(waitMs, 1)), nullptr);
+    }
+}
+
+// How libcurl ended the transfer; a failure code when it has not said.
+CURLcode DoneCode(CURLM* multi, CURL* easy) {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+            return message->data.result;
+        }
+    }
+    return CURLE_FAILED_INIT;
+}
+
 }  // namespace
 
-Exchange::Exchange() : easy_(curl_easy_init()) {}
+Exchange::Exchange() : multi_(curl_multi_init()), easy_(curl_easy_init()) {}
 
-ExchangeResult Exchange::Perform(const ExchangeRequest& request) {
+ExchangeResult Exchange::Perform(const ExchangeRequest& request, ExchangeWait& wait) {
     ExchangeResult result;
-    if (!easy_) {
+    if (!Valid()) {
         return result;
     }
     // Every option is set on every call, so nothing of an earlier hop lingers. (curl_easy_reset is
@@ -232,6 +292,7 @@ ExchangeResult Exchange::Perform(const ExchangeRequest& request) {
     progress.Limits = &request.Timeouts;
     progress.BodySize = request.SendsBody ? static_cast<curl_off_t>(request.Body.size()) : 0;
     progress.Result = &result;
+    progress.MostBodyBytes = request.MostBodyBytes;
 
     CurlList headers(WireHeaderLines(request));
     CurlList connectTo(CurrentConnectToRules());
@@ -267,7 +328,9 @@ ExchangeResult Exchange::Perform(const ExchangeRequest& request) {
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &progress);
 
-    CURLcode code = curl_easy_perform(easy);
+    const std::optional<ExchangeOutcome> cutShort = Transfer(multi_.get(), easy, progress, wait);
+    const CURLcode code = DoneCode(multi_.get(), easy);
+    curl_multi_remove_handle(multi_.get(), easy);
     curl_off_t uploaded = 0;
     if (curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK &&
         uploaded >= progress.BodySize) {
@@ -277,7 +340,7 @@ ExchangeResult Exchange::Perform(const ExchangeRequest& request) {
     long requestSize = 0;
     progress.RequestSent =
         curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestSize) == CURLE_OK && requestSize > 0;
-    result.Outcome = Classify(code, progress, request);
+    result.Outcome = cutShort ? *cutShort : Classify(code, progress, request);
     // The handle keeps pointers to the lists; they go when this call ends.
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);

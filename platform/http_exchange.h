@@ -1,8 +1,15 @@
 // One request and its response over a libcurl easy handle, with no redirect followed. It says which
 // step a failure belongs to: nothing reached the server (send), no complete response head came back
 // (receive), or the body broke after the head (read; the chunks received so far are kept).
+//
+// The transfer runs on the caller's thread and waits for the network in slices, so the caller can
+// handle what else is pending between them and give the transfer up.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +19,16 @@
 #include "platform/http_session.h"
 
 namespace platform::http {
+
+using Clock = std::chrono::steady_clock;
+
+// The longest a transfer waits for the network before the caller hears from it again.
+inline constexpr std::chrono::milliseconds kSlice{50};
+
+// Runs whenever a slice of the wait has passed and says whether the transfer goes on; false gives
+// it up at once. Time spent inside it counts neither against the deadline nor as a time without
+// progress (only libcurl's own limit on connecting runs on meanwhile).
+using BetweenSlices = std::function<bool()>;
 
 struct ExchangeRequest {
     std::string Url;  // absolute and escaped
@@ -26,9 +43,25 @@ struct ExchangeRequest {
     bool VerifyHost = true;
     bool CookieEngine = false;
     http::Timeouts Timeouts;
+    // Reading stops once this many body bytes have come; the answer then counts as complete.
+    std::size_t MostBodyBytes = std::numeric_limits<std::size_t>::max();
 };
 
-enum class ExchangeOutcome { Complete, SendFailed, ReceiveFailed, BodyBroken };
+// How the exchanges of one request wait: between slices, the caller's hook (none: they just wait),
+// and never past the deadline, which the time spent in the hook moves on.
+struct ExchangeWait {
+    BetweenSlices Hook;
+    Clock::time_point Deadline = Clock::time_point::max();
+};
+
+enum class ExchangeOutcome {
+    Complete,
+    SendFailed,
+    ReceiveFailed,
+    BodyBroken,
+    OutOfTime,  // the deadline passed first
+    Abandoned,  // the caller's hook gave the transfer up
+};
 
 struct ExchangeResult {
     ExchangeOutcome Outcome = ExchangeOutcome::SendFailed;
@@ -41,12 +74,15 @@ struct ExchangeResult {
 class Exchange {
 public:
     Exchange();
-    bool Valid() const { return easy_ != nullptr; }
+    bool Valid() const { return easy_ != nullptr && multi_ != nullptr; }
 
     // Connections and, when switched on, cookies carry over from one call to the next.
-    ExchangeResult Perform(const ExchangeRequest& request);
+    ExchangeResult Perform(const ExchangeRequest& request, ExchangeWait& wait);
 
 private:
+    // Drives the easy handle; declared first so the easy handle goes before it. It keeps the
+    // connections between calls.
+    CurlMulti multi_;
     CurlEasy easy_;
     bool cookieEngineStarted_ = false;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/http_request_limit.h"
 #include "platform/http_url.h"
 #include "text/ascii_case.h"
 #include "text/split.h"
@@ -187,22 +188,29 @@ bool Request::AddHeaders(std::string_view block) {
     return true;
 }
 
-bool Request::Send(std::string_view body) {
+bool Request::Send(std::string_view body, const BetweenSlices& betweenSlices) {
     if (stage_ != Stage::Opened) {
         return false;
     }
     // The exchange runs within this call, so the caller's bytes outlive every use of them.
     first_.Body = body;
     first_.SendsBody = !body.empty() || SendsBodyAlways(first_.Verb);
+    // One deadline for every hop.
+    ExchangeWait wait{betweenSlices, Clock::now() + WholeRequestLimit()};
     ExchangeRequest hop = first_;
     requestedUrls_.push_back(hop.Url);
-    ExchangeResult result = exchange_.Perform(hop);
+    ExchangeResult result = exchange_.Perform(hop, wait);
     if (result.Outcome == ExchangeOutcome::SendFailed) {
         return false;
     }
     for (int followed = 0;; ++followed) {
+        if (result.Outcome == ExchangeOutcome::Abandoned) {
+            stage_ = Stage::Abandoned;
+            return false;
+        }
         if (result.Outcome == ExchangeOutcome::SendFailed ||
-            result.Outcome == ExchangeOutcome::ReceiveFailed) {
+            result.Outcome == ExchangeOutcome::ReceiveFailed ||
+            result.Outcome == ExchangeOutcome::OutOfTime) {
             stage_ = Stage::ReceiveFailed;
             return true;
         }
@@ -217,7 +225,7 @@ bool Request::Send(std::string_view body) {
             return true;
         }
         requestedUrls_.push_back(hop.Url);
-        result = exchange_.Perform(hop);
+        result = exchange_.Perform(hop, wait);
     }
     response_ = std::move(result);
     stage_ = Stage::Received;

@@ -2,9 +2,11 @@
 // and an object name, then credentials, options, headers, send, receive, query data available,
 // read data and the raw response headers, each step failing where the service's step fails.
 //
-// The whole exchange, redirects included, runs during Send. Send fails when nothing reached the
-// first server; ReceiveResponse fails when no final response head came back; ReadData fails after
-// the chunks already received when the body broke off.
+// The whole exchange, redirects included, runs during Send, waiting for the network in slices with
+// the caller's hook between them. Send fails when nothing reached the first server, or when the hook
+// gave the request up (Abandoned tells); ReceiveResponse fails when no final response head came back,
+// also when the whole request took longer than its limit; ReadData fails after the chunks already
+// received when the body broke off.
 #pragma once
 
 #include <cstddef>
@@ -60,7 +62,12 @@ public:
     // has no ":" or no name, or holds a control character other than a tab.
     bool AddHeaders(std::string_view block);
 
-    bool Send(std::string_view body = {});
+    // Reads at most `bytes` of the response body; the rest is not downloaded.
+    void LimitBody(std::size_t bytes) { first_.MostBodyBytes = bytes; }
+
+    bool Send(std::string_view body = {}, const BetweenSlices& betweenSlices = {});
+    // True when the hook gave the request up during Send: nothing more was read.
+    bool Abandoned() const { return stage_ == Stage::Abandoned; }
     bool ReceiveResponse();
     // How many body bytes can be read now: the whole exchange has run, so everything received and
     // not read yet; 0 at the end of the body. False before a response was received.
@@ -89,7 +96,7 @@ private:
     ExchangeRequest first_;
     bool followRedirects_ = true;
     Exchange exchange_;
-    enum class Stage { Opened, Sent, ReceiveFailed, Received } stage_ = Stage::Opened;
+    enum class Stage { Opened, Sent, ReceiveFailed, Received, Abandoned } stage_ = Stage::Opened;
     ExchangeResult response_;
     std::size_t readOffset_ = 0;
     std::vector<std::string> requestedUrls_;

@@ -85,7 +85,13 @@ bool RequestObject::SetRequestHeader(std::string_view name, std::string_view val
     return true;
 }
 
-bool RequestObject::Send(std::string_view body) {
+void RequestObject::LimitResponseBody(std::size_t bytes) {
+    if (state_->Request) {
+        state_->Request->LimitBody(bytes);
+    }
+}
+
+bool RequestObject::Send(std::string_view body, const BetweenSlices& betweenSlices) {
     State& state = *state_;
     if (!state.Request) {
         return false;
@@ -98,7 +104,7 @@ bool RequestObject::Send(std::string_view body) {
     std::uint32_t disabled = kDisableCookies | (state.FollowRedirects ? 0 : kDisableRedirects);
     if (!request.SetOption(kOptionSecurityFlags, state.SecurityFlags) ||
         !request.SetOption(kOptionDisableFeature, disabled) || !request.AddHeaders(block) ||
-        !request.Send(body) || !request.ReceiveResponse()) {
+        !request.Send(body, betweenSlices) || !request.ReceiveResponse()) {
         return false;
     }
     std::size_t available = 0;
@@ -110,6 +116,10 @@ bool RequestObject::Send(std::string_view body) {
     }
     state.Sent = true;
     return true;
+}
+
+bool RequestObject::Abandoned() const {
+    return state_->Request && state_->Request->Abandoned();
 }
 
 int RequestObject::Status() const {

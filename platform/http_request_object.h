@@ -4,11 +4,13 @@
 // come back as the server sent their bytes.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/http_exchange.h"
 #include "platform/http_session.h"
 
 namespace platform::http {
@@ -32,8 +34,14 @@ public:
     bool Open(std::string_view method, std::string_view url);
     // Headers go out in the order they are set, after the ones the object adds itself.
     bool SetRequestHeader(std::string_view name, std::string_view value);
-    // False when the request fails (name resolution, connection, timeouts).
-    bool Send(std::string_view body = {});
+    // After Open: keeps at most `bytes` of the response body and downloads no more. Each Open starts
+    // again with the whole body.
+    void LimitResponseBody(std::size_t bytes);
+    // False when the request fails (name resolution, connection, timeouts, the limit on the whole
+    // request) or `betweenSlices` gave it up while it waited for the network.
+    bool Send(std::string_view body = {}, const BetweenSlices& betweenSlices = {});
+    // True when the last Send was given up by its hook.
+    bool Abandoned() const;
 
     int Status() const;
     std::string ResponseBody() const;

@@ -2,16 +2,18 @@
 // and cleaned as soon as the pattern has matched, so the blacklist, the rows, the repeat check and
 // the redirect check all see what the user reads. Row numbers and the status text read the list's
 // row count when they are written, so rows deleted meanwhile by a nested handler are reflected.
-// Between appending a row and filling its link no events are processed, so the row index stays
-// valid.
+// Between appending a row and filling its link, events are processed only while the link's request
+// waits for the network; the row is looked for again after that.
 #include "search/harvest_page.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "regex/regex_matcher.h"
 #include "search/blacklist.h"
+#include "search/extraction_stretches.h"
 #include "search/page_answer.h"
 #include "search/page_url.h"
 #include "search/resolve_link.h"
@@ -40,15 +42,19 @@ std::string ReadableText(std::string_view pageText) {
 }
 
 // Newer pages write each result twice in their page data: a result whose link came before on the
-// page is the same result again.
-std::vector<ResultText> DistinctResults(const regex::RegexMatcher& matcher) {
+// page is the same result again. The pattern runs over the page a stretch at a time, which finds
+// what one run over the whole page finds.
+std::vector<ResultText> DistinctResults(regex::RegexMatcher& matcher, std::string_view pageText) {
     std::vector<ResultText> results;
     std::unordered_set<std::string> links;
-    for (int match = 1; match <= matcher.MatchCount(); ++match) {
-        ResultText result{ReadableText(matcher.SubMatchText(match, kTitleGroup)),
-                          ReadableText(matcher.SubMatchText(match, kLinkGroup))};
-        if (links.insert(result.Link).second) {
-            results.push_back(std::move(result));
+    for (std::string_view stretch : ExtractionStretches(pageText)) {
+        matcher.ExecutePattern(kExtractionPattern, stretch);
+        for (int match = 1; match <= matcher.MatchCount(); ++match) {
+            ResultText result{ReadableText(matcher.SubMatchText(match, kTitleGroup)),
+                              ReadableText(matcher.SubMatchText(match, kLinkGroup))};
+            if (links.insert(result.Link).second) {
+                results.push_back(std::move(result));
+            }
         }
     }
     return results;
@@ -77,41 +83,87 @@ std::optional<bool> IsBlacklisted(WindowControls& window, const std::string& tit
     return dropped;
 }
 
-// The row shows its number and title first; its link cell is filled once the link is resolved. An
-// unresolvable redirect link stays in the cell, so the row still leads to its result.
-void AppendResultRow(WindowControls& window, search::ServiceSession& session, const ResultText& result) {
-    const int row = window.AppendRow(NumberText(std::int64_t{window.RowCount()} + 1));
-    window.SetCell(row, ResultColumn::Title, result.Title);
-    std::string link = result.Link;
-    if (IsRedirectLink(link)) {
-        std::string target = ResolveLink(link, session);
-        if (!target.empty()) {
-            link = std::move(target);
+// Where the row appended at `row` is now: rows before it may have been deleted meanwhile, which
+// moves it up, or the list cleared, which takes it away. It is the nearest row at or above its old
+// place with its number and title and no link yet.
+std::optional<int> RowAgain(const WindowControls& window, int row, const std::string& number,
+                            const std::string& title) {
+    for (int candidate = std::min(row, window.RowCount() - 1); candidate >= 0; --candidate) {
+        if (window.Cell(candidate, ResultColumn::Link).empty() &&
+            window.Cell(candidate, ResultColumn::Number) == number &&
+            window.Cell(candidate, ResultColumn::Title) == title) {
+            return candidate;
         }
     }
-    window.SetCell(row, ResultColumn::Link, link);
+    return std::nullopt;
 }
+
+// The row shows its number and title first; its link cell is filled once the link is resolved. An
+// unresolvable redirect link stays in the cell, so the row still leads to its result; so does one
+// whose request was given up, and once a stop of the run has given one up, the page's later links
+// are not asked for.
+class ResultRows {
+public:
+    ResultRows(WindowControls& window, search::ServiceSession& session, RequestGate& gate)
+        : window_(window), session_(session), gate_(gate) {}
+
+    void Append(const ResultText& result) {
+        const std::string number = NumberText(std::int64_t{window_.RowCount()} + 1);
+        std::optional<int> row = window_.AppendRow(number);
+        window_.SetCell(*row, ResultColumn::Title, result.Title);
+        std::string link = result.Link;
+        if (IsRedirectLink(link) && !runStopped_) {
+            std::string target = ResolveLink(link, session_, gate_.ForRequest());
+            runStopped_ = gate_.LastVerdict() == RequestGate::Verdict::RunStopped;
+            if (!target.empty()) {
+                link = std::move(target);
+            }
+            row = RowAgain(window_, *row, number, result.Title);
+        }
+        if (row) {
+            window_.SetCell(*row, ResultColumn::Link, link);
+        }
+    }
+
+private:
+    WindowControls& window_;
+    search::ServiceSession& session_;
+    RequestGate& gate_;
+    bool runStopped_ = false;
+};
 
 }  // namespace
 
 PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session, std::int64_t page,
                         const std::string& query, const std::vector<std::string>& keywords,
-                        const std::string& filter) {
+                        const std::string& filter, const RunGoesOn& runGoesOn) {
     if (window.WindowClosed()) {
         return PageOutcome::WindowClosed;
     }
     regex::RegexMatcher matcher;
     const web::ProcessPendingEvents processEvents = [&window] { window.ProcessPendingEvents(); };
-    search::VisitHomePageIfDue(session, processEvents);
-    // The requests let the window process events; it may have been closed meanwhile.
-    if (window.WindowClosed()) {
-        return PageOutcome::WindowClosed;
+    RequestGate gate(window, runGoesOn);
+    // The requests let the window process events; it may have been closed, or the run stopped,
+    // meanwhile.
+    const auto pageGivenUp = [&]() -> std::optional<PageOutcome> {
+        if (window.WindowClosed()) {
+            return PageOutcome::WindowClosed;
+        }
+        if (gate.LastVerdict() == RequestGate::Verdict::RunStopped) {
+            window.SetStatusText(StoppedPageText(page, window.RowCount()));
+            return PageOutcome::Stopped;
+        }
+        return std::nullopt;
+    };
+    search::VisitHomePageIfDue(session, processEvents, gate.ForRequest());
+    if (std::optional<PageOutcome> outcome = pageGivenUp()) {
+        return *outcome;
     }
     web::WebRequestOutputs outputs;
-    const std::string text =
-        search::RequestFromService(PageUrl(page, query, filter), session, outputs, processEvents);
-    if (window.WindowClosed()) {
-        return PageOutcome::WindowClosed;
+    std::string text = search::RequestFromService(PageUrl(page, query, filter), session, outputs,
+                                                  processEvents, gate.ForRequest());
+    if (std::optional<PageOutcome> outcome = pageGivenUp()) {
+        return *outcome;
     }
     const PageAnswer answer = ClassifyPageAnswer(text, outputs);
     if (answer == PageAnswer::Verification) {
@@ -121,9 +173,11 @@ PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session,
         return PageOutcome::VerificationAsked;
     }
 
-    matcher.ExecutePattern(kExtractionPattern, text);
-    const std::vector<ResultText> results = DistinctResults(matcher);
+    const std::vector<ResultText> results = DistinctResults(matcher, text);
+    // The page is not kept while the links are resolved.
+    std::string().swap(text);
     RunResultCount += static_cast<int>(results.size());
+    ResultRows rows(window, session, gate);
     for (const ResultText& result : results) {
         if (!ProcessEventsAndGoOn(window)) {
             return PageOutcome::WindowClosed;
@@ -133,7 +187,7 @@ PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session,
             return PageOutcome::WindowClosed;
         }
         if (!*dropped) {
-            AppendResultRow(window, session, result);
+            rows.Append(result);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "search/request_gate.h"
 #include "search/service_session.h"
 #include "search/window_controls.h"
 
@@ -21,6 +22,7 @@ enum class PageOutcome {
     RequestFailed,      // no page came; the status bar names the failure
     VerificationAsked,  // the service wants a verification instead of serving results
     WindowClosed,       // the window was closed while the page was in progress
+    Stopped,            // the page's request was given up as its automatic run was stopped
 };
 
 // Harvests page `page` (1 is the first) of `query` with the time `filter`, dropping titles that
@@ -29,9 +31,15 @@ enum class PageOutcome {
 // the page's character references and script escapes, and cleaned of control characters, before
 // anything uses them; a result whose link an earlier result of the page already had is left out.
 // Adds the page's number of distinct results to RunResultCount and writes the status text, and lets
-// the window process events before each result and each blacklist test.
+// the window process events before each result and each blacklist test, and while a request waits
+// for the network.
+//
+// `runGoesOn` tells, for a page of an automatic run, whether that run still goes on. A close, or a
+// stop of the run during one of the page's requests, gives that request up at once: a given-up home
+// visit or page request ends the page (a stop with its own status text); a given-up link leaves its
+// row with the redirect link, and the page's later rows are then listed without further requests.
 PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session, std::int64_t page,
                         const std::string& query, const std::vector<std::string>& keywords,
-                        const std::string& filter);
+                        const std::string& filter, const RunGoesOn& runGoesOn = {});
 
 }  // namespace search

@@ -1,13 +1,12 @@
 // ResolveLink over the request object: redirects off, certificate errors ignored, short timeouts,
-// the request profile and the session's cookies, and the target taken from the answer.
+// the request profile and the session's cookies, and the target taken from the answer. Of an answer
+// that is a page, no more than the part scanned for a scripted redirect is downloaded.
 #include "search/resolve_link.h"
-
-#include <optional>
 
 #include "platform/http_request.h"
 #include "platform/http_request_object.h"
-#include "regex/regex_matcher.h"
 #include "search/request_profile.h"
+#include "search/scripted_redirect.h"
 #include "text/split.h"
 #include "web/cookies.h"
 
@@ -20,61 +19,6 @@ using platform::http::RequestObject;
 // Short limits, so that a link that does not answer holds up the search for seconds, not minutes.
 constexpr platform::http::Timeouts kLinkTimeouts{
     .ResolveMs = 5000, .ConnectMs = 5000, .SendMs = 10000, .ReceiveMs = 5000};
-
-// Script redirect: location.replace("…") or with single quotes. Group 2 is the target.
-constexpr std::string_view kScriptRedirectPattern = R"(location\.replace\(\s*(["'])(.*?)\1\s*\))";
-
-// Meta refresh, with http-equiv before or after content. Group 1 is the target.
-constexpr std::string_view kMetaRefreshPatterns[] = {
-    R"(<meta\b[^>]*?http-equiv\s*=\s*["']?refresh["']?[^>]*?content\s*=\s*["']?\s*\d*\s*;\s*url\s*=\s*['"]?([^'"\s>]+))",
-    R"(<meta\b[^>]*?content\s*=\s*["']?\s*\d*\s*;\s*url\s*=\s*['"]?([^'"\s>]+)[^>]*?http-equiv\s*=\s*["']?refresh)",
-};
-
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string result;
-    std::size_t pos = 0;
-    for (std::size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, pos)) {
-        result.append(text.substr(pos, found - pos)).append(to);
-        pos = found + from.size();
-    }
-    return result.append(text.substr(pos));
-}
-
-// Only absolute web addresses count: a relative or script target opens nothing from the list.
-std::optional<std::string> WebAddress(std::string target) {
-    if (target.starts_with("http://") || target.starts_with("https://")) {
-        return target;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> FirstGroup(std::string_view pattern, std::string_view body, int group) {
-    regex::RegexMatcher matcher;
-    if (!matcher.ExecutePattern(pattern, body) || matcher.MatchCount() < 1) {
-        return std::nullopt;
-    }
-    return matcher.SubMatchText(1, group);
-}
-
-// The target of a page that redirects by script or by meta refresh; escapes of a script string
-// ("\/") and of an attribute ("&amp;") are undone.
-std::string ScriptedRedirectTarget(std::string_view body) {
-    if (auto target = FirstGroup(kScriptRedirectPattern, body, 2)) {
-        *target = ReplaceAll(*target, "\\/", "/");
-        if (auto address = WebAddress(*target)) {
-            return *address;
-        }
-    }
-    for (std::string_view pattern : kMetaRefreshPatterns) {
-        if (auto target = FirstGroup(pattern, body, 1)) {
-            *target = ReplaceAll(*target, "&amp;", "&");
-            if (auto address = WebAddress(*target)) {
-                return *address;
-            }
-        }
-    }
-    return {};
-}
 
 // The cookies the answer's Set-Cookie lines set, "name=value; name=value".
 std::string AnswerCookies(std::string_view headerLines) {
@@ -89,7 +33,8 @@ std::string AnswerCookies(std::string_view headerLines) {
 }
 
 // One request for the target of `url`.
-std::string AskForTarget(std::string_view url, search::ServiceSession& session) {
+std::string AskForTarget(std::string_view url, search::ServiceSession& session,
+                         const web::GoOnWaiting& goOnWaiting) {
     RequestObject request;
     // An object that refuses the options it is known to take stands for one that could not be made.
     if (!request.SetOption(RequestObject::kOptionEnableRedirects, 0) ||
@@ -101,13 +46,14 @@ std::string AskForTarget(std::string_view url, search::ServiceSession& session) 
     if (!request.Open("GET", url)) {
         return {};
     }
+    request.LimitResponseBody(kScannedPageBytes);
     for (const search::ProfileHeader& header : search::kProfileHeaders) {
         request.SetRequestHeader(header.Name, header.Value);
     }
     if (!session.Cookies().empty()) {
         request.SetRequestHeader("Cookie", session.Cookies());
     }
-    if (!request.Send()) {
+    if (!request.Send({}, goOnWaiting)) {
         return {};
     }
     session.KeepCookies(AnswerCookies(request.GetAllResponseHeaders()));
@@ -115,7 +61,7 @@ std::string AskForTarget(std::string_view url, search::ServiceSession& session) 
         return *location;
     }
     if (request.Status() == 200) {
-        return ScriptedRedirectTarget(request.ResponseBody());
+        return ScriptedRedirectTarget(request.ResponseBody()).Target;
     }
     return {};
 }
@@ -135,14 +81,16 @@ bool IsServiceRedirectLink(std::string_view link) {
             link.substr(kSecureScheme.size()).starts_with(kRedirectPrefix.substr(kPlainScheme.size())));
 }
 
-// A redirect link may answer with another one, the same link over https for instance.
-std::string ResolveLink(std::string_view url, search::ServiceSession& session) {
-    std::string target = AskForTarget(url, session);
+// A redirect link may answer with another one, the same link over https for instance. A request
+// given up ends the resolution with no target.
+std::string ResolveLink(std::string_view url, search::ServiceSession& session,
+                        const web::GoOnWaiting& goOnWaiting) {
+    std::string target = AskForTarget(url, session, goOnWaiting);
     for (int followed = 0; IsServiceRedirectLink(target); ++followed) {
         if (followed == kMostFollowedRedirectLinks) {
             return {};
         }
-        target = AskForTarget(target, session);
+        target = AskForTarget(target, session, goOnWaiting);
     }
     return target;
 }

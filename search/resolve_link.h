@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "search/service_session.h"
+#include "web/web_request.h"
 
 namespace search {
 
@@ -23,10 +24,12 @@ bool IsRedirectLink(std::string_view link);
 bool IsServiceRedirectLink(std::string_view link);
 
 // The Location header of the answer, whatever its status; for a 200 answer without one, the target of
-// a script (location.replace("...")) or meta refresh redirect in its body. A target that is again a
-// redirect link of the service is resolved in turn, up to kMostFollowedRedirectLinks of them. Empty
-// when a request fails, an answer names no target or the last one followed is still a redirect link;
-// "Error!" when no request object can be made.
-std::string ResolveLink(std::string_view url, search::ServiceSession& session);
+// a script (location.replace("...")) or meta refresh redirect in the start of its body
+// (ScriptedRedirectTarget). A target that is again a redirect link of the service is resolved in
+// turn, up to kMostFollowedRedirectLinks of them. Empty when a request fails or is given up by
+// `goOnWaiting`, an answer names no target or the last one followed is still a redirect link;
+// "Error!" when no request object can be made. Each request ends after two minutes at the latest.
+std::string ResolveLink(std::string_view url, search::ServiceSession& session,
+                        const web::GoOnWaiting& goOnWaiting = {});
 
 }  // namespace search

@@ -101,8 +101,8 @@ RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& ses
             RunPageProgressText(page, page - firstPage + 1,
                                 PagesInRun(firstPage, page, TextToInteger(window.Text(Control::编辑框6)))));
         window.PageStarting(page);
-        const PageOutcome outcome =
-            HarvestPage(window, session, page, query, CurrentBlacklist(window), filter);
+        const PageOutcome outcome = HarvestPage(window, session, page, query, CurrentBlacklist(window),
+                                                filter, [] { return AutoRunActive; });
         NotePage(run, outcome);
         // The window was closed at one of the page's event-processing points: no further page.
         if (outcome == PageOutcome::WindowClosed) {

@@ -13,12 +13,15 @@ namespace search {
 // The service's home page, whose first visit sets the cookies a browser then sends along.
 inline constexpr std::string_view kHomePageUrl = "https://www.baidu.com/";
 
-// WebRequest of `url` with the profile headers and the session's cookies; its page text.
+// WebRequest of `url` with the profile headers and the session's cookies; its page text. The body is
+// not kept in ResponseBytes.
 std::string RequestFromService(std::string_view url, ServiceSession& session, web::WebRequestOutputs& outputs,
-                               const web::ProcessPendingEvents& processEvents);
+                               const web::ProcessPendingEvents& processEvents,
+                               const web::GoOnWaiting& goOnWaiting);
 
-// Visits the home page when the session asks for it. A visit that got no answer is made again before
-// the next page.
-void VisitHomePageIfDue(ServiceSession& session, const web::ProcessPendingEvents& processEvents);
+// Visits the home page when the session asks for it. A visit that got no answer, or was given up, is
+// made again before the next page.
+void VisitHomePageIfDue(ServiceSession& session, const web::ProcessPendingEvents& processEvents,
+                        const web::GoOnWaiting& goOnWaiting);
 
 }  // namespace search

@@ -30,6 +30,10 @@ std::string PageTotalsText(std::int64_t resultCount, std::int64_t rowCount);
 // server's reason phrase is never shown: a server can write anything there, links included.
 std::string FailedPageText(std::int64_t page, std::string_view statusText, std::int64_t rowCount);
 
+// "第" page "页已停止获取，以上共计" rows "个结果!": after the page's request was given up because its
+// automatic run was stopped.
+std::string StoppedPageText(std::int64_t page, std::int64_t rowCount);
+
 // After the service answered a page with its verification page instead of results.
 std::string VerificationPageText(std::int64_t page, std::int64_t rowCount);
 

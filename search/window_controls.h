@@ -79,6 +79,10 @@ public:
     // Lets the window handle events as they come for `milliseconds`, without using the processor
     // while none comes; handlers may run nested as above.
     virtual void WaitProcessingEvents(int milliseconds) = 0;
+    // Lets the window handle pending events while a request waits for the network, between the
+    // slices of that wait; handlers may run nested as above. The same as ProcessPendingEvents for a
+    // window that has no need to tell the two apart.
+    virtual void ProcessEventsDuringRequest() { ProcessPendingEvents(); }
 
     // True once the user has closed the window: a search still running stops at its next
     // event-processing point, without a further request, row or page.

@@ -1,5 +1,6 @@
 // The request handle against loopback servers: which step fails for each kind of trouble, the
-// headers on the wire, redirects, the body handed out piece by piece and the raw header block.
+// headers on the wire, redirects, the body handed out piece by piece and the raw header block, the
+// wait in slices with the caller's hook between them, and the limit on the whole request.
 #include "platform/http_request.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/http_connect_to.h"
+#include "platform/http_request_limit.h"
 #include "platform/http_url.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/peer_process.h"
@@ -19,6 +24,7 @@ using testsupport::LoopbackServer;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
 using testsupport::ReplyMode;
+using namespace std::chrono_literals;
 
 Reply Page(std::string body, std::vector<std::pair<std::string, std::string>> headers = {}, int status = 200,
            std::string reason = "OK") {
@@ -290,6 +296,8 @@ TEST(HttpRequest, FollowsExactlyTenRedirects) {
     Handles eleven(server.BaseUrl() + "/-1");
     ASSERT_TRUE(eleven.request->Send());
     EXPECT_FALSE(eleven.request->ReceiveResponse());
+    // The hops of each request went over one connection.
+    EXPECT_EQ(server.ConnectionCount(), 2);
 }
 
 TEST(HttpRequest, RecordsTheUrlOfEveryHop) {
@@ -395,6 +403,65 @@ TEST(HttpRequest, ConnectToRulesReachEveryHandle) {
     ASSERT_TRUE(handles.request->Send());
     ASSERT_TRUE(handles.request->ReceiveResponse());
     EXPECT_EQ(handles.ReadAll().first, "search.invalid");
+}
+
+// A byte every 10 ms: 2,000 bytes take 20 s.
+Reply Slow(std::string body = std::string(2000, 'x')) {
+    return testsupport::Trickled(Page(std::move(body)), {1, 10ms});
+}
+
+TEST(HttpRequest, AWaitingRequestGivesTheHookATurnEverySliceAndEndsWhenItSaysSo) {
+    const Reply slow = Slow();
+    LoopbackServer server([&slow](const RecordedRequest&) { return slow; });
+    Handles handles(server.BaseUrl() + "/");
+    int turns = 0;
+    EXPECT_FALSE(handles.request->Send({}, [&turns] { return ++turns < 3; }));
+    EXPECT_TRUE(handles.request->Abandoned());
+    EXPECT_EQ(turns, 3);
+    EXPECT_FALSE(handles.request->ReceiveResponse());
+    EXPECT_FALSE(handles.request->QueryRawHeaders().has_value());
+    EXPECT_LT(server.BytesSent(), testsupport::WireBytes(slow).size());
+}
+
+// Whatever the phase, and over every hop together, the request ends as one that got no answer.
+TEST(HttpRequest, AWholeRequestEndsAtItsLimitAsOneThatGotNoAnswer) {
+    const platform::http::testing::ScopedWholeRequestLimit limit(300ms);
+    const Reply inHead = Slow();
+    const Reply inBody = testsupport::Trickled(Page(std::string(100000, 'x')), {64, 10ms});
+    LoopbackServer server([&](const RecordedRequest& request) {
+        if (request.Target == "/hop") {
+            return Page("", {{"Location", "/body"}}, 302, "Found");
+        }
+        return request.Target == "/head" ? inHead : inBody;
+    });
+    for (const char* target : {"/head", "/body", "/hop"}) {
+        SCOPED_TRACE(target);
+        Handles handles(server.BaseUrl() + target);
+        EXPECT_TRUE(handles.request->Send());
+        EXPECT_FALSE(handles.request->Abandoned());
+        EXPECT_FALSE(handles.request->ReceiveResponse());
+    }
+    EXPECT_EQ(server.Requests().size(), 4u);
+    EXPECT_LT(server.BytesSent(), testsupport::WireBytes(inBody).size());
+}
+
+// The caller's own time (a nested search, say) is not the server's. The answer's second half comes
+// after 1.5 s; the hook holds the thread for 1.2 s at its first turn. Counted, that time would pass
+// both the whole-request limit of 1 s and the "no progress for 1 s" limit before the second half.
+TEST(HttpRequest, TimeSpentInTheHookCountsAgainstNoLimit) {
+    const platform::http::testing::ScopedWholeRequestLimit limit(1s);
+    const Reply answer = testsupport::Trickled(Page(std::string(3000, 'x')), {1600, 1500ms});
+    LoopbackServer server([&answer](const RecordedRequest&) { return answer; });
+    Handles handles(server.BaseUrl() + "/", "GET", 1000);
+    int turns = 0;
+    ASSERT_TRUE(handles.request->Send({}, [&turns] {
+        if (++turns == 1) {
+            std::this_thread::sleep_for(1200ms);
+        }
+        return true;
+    }));
+    ASSERT_TRUE(handles.request->ReceiveResponse());
+    EXPECT_EQ(handles.ReadAll(), std::make_pair(std::string(3000, 'x'), true));
 }
 
 }  // namespace

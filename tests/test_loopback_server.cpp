@@ -1,5 +1,6 @@
 // The loopback test server seen from a plain socket and from libcurl: what it records, how it answers
-// in each mode, keep-alive, TLS, and a prompt stop with a connection still held.
+// in each mode, keep-alive, TLS, the bytes and connections it counts, and a prompt stop with a
+// connection still held.
 #include "tests/support/loopback_server.h"
 
 #include <arpa/inet.h>
@@ -111,6 +112,8 @@ TEST(LoopbackServer, AnswersSeveralRequestsOnOneKeptAliveConnection) {
     client.Send("GET /c HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(client.ReadToEnd(), "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n/c3");
     EXPECT_EQ(server.Requests().size(), 3u);
+    EXPECT_EQ(server.ConnectionCount(), 1);
+    EXPECT_EQ(server.BytesSent(), 3 * expected1.size());
 }
 
 TEST(LoopbackServer, RepliesInEachMode) {
@@ -136,6 +139,7 @@ TEST(LoopbackServer, RepliesInEachMode) {
     Reply raw;
     raw.RawHead = "garbage head\r\n\r\n";
     raw.Body = "rest";
+    const Reply trickled = testsupport::Trickled(Answer("abcdefg"), {3, std::chrono::milliseconds(1)});
     const Case cases[] = {
         {"headers given", given, "HTTP/1.1 404 Not Found\r\nX-A: 1\r\ncontent-length: 2\r\n\r\nab"},
         {"transfer encoding given", chunked,
@@ -143,6 +147,7 @@ TEST(LoopbackServer, RepliesInEachMode) {
         {"cut mid body", cut, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123"},
         {"close at once", closeAtOnce, ""},
         {"raw head", raw, "garbage head\r\n\r\nrest"},
+        {"trickled", trickled, "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nabcdefg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,6 +155,7 @@ TEST(LoopbackServer, RepliesInEachMode) {
         Client client(server.Port());
         client.Send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
         EXPECT_EQ(client.ReadToEnd(), c.expected);
+        EXPECT_EQ(server.BytesSent(), c.expected.size());
     }
 }
 
@@ -177,6 +183,17 @@ TEST(LoopbackServer, SilentConnectionIsReleasedWhenTheServerStops) {
         received = client.ReadToEnd();
     }
     EXPECT_EQ(received, "");
+}
+
+// A piece every 10 ms of a 10,000-byte answer would take 100 s; the server stops after the first.
+TEST(LoopbackServer, ATrickledAnswerEndsWhenTheServerStops) {
+    Reply slow = testsupport::Trickled(Answer(std::string(10000, 'x')), {1, std::chrono::milliseconds(10)});
+    auto server = std::make_unique<LoopbackServer>([slow](const RecordedRequest&) { return slow; });
+    Client client(server->Port());
+    client.Send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(client.ReadExactly(1), "H");
+    server.reset();
+    EXPECT_LT(client.ReadToEnd().size(), testsupport::WireBytes(slow).size() - 1);
 }
 
 TEST(LoopbackServer, StopsWithAnIdleConnectionOpen) {

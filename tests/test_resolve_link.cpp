@@ -1,9 +1,13 @@
 // The link resolver against the loopback search service: redirect links that answer with further
-// redirect links, over http and https, and the session's cookies going out and coming back.
+// redirect links, over http and https, the session's cookies going out and coming back, page answers
+// read no further than their start, and a resolution given up while it waits.
 #include "search/resolve_link.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "search/scripted_redirect.h"
 #include "tests/support/fake_search_service.h"
 
 namespace search {
@@ -110,6 +114,40 @@ TEST(ResolveLink, TellsRedirectLinksOfTheServiceByTheirAddress) {
         EXPECT_EQ(IsRedirectLink(c.link), c.redirect) << c.link;
         EXPECT_EQ(IsServiceRedirectLink(c.link), c.service) << c.link;
     }
+}
+
+// Two megabytes, 16 KB every 5 ms: the resolver stops reading once it has the part it scans.
+TEST(ResolveLink, ReadsAPageAnswerNoFurtherThanThePartItScans) {
+    FakeSearchService service;
+    const std::string script = "<script>location.replace(\"https://near.example/\")</script>";
+    Reply near;
+    near.Body = script + std::string(2 << 20, ' ');
+    near = testsupport::Trickled(near, {16384, std::chrono::milliseconds(5)});
+    Reply far;
+    far.Body = std::string(kScannedPageBytes, ' ') + script;
+    service.SetLinkReply("near", near);
+    service.SetLinkReply("far", far);
+    search::ServiceSession session;
+    EXPECT_EQ(ResolveLink(FakeSearchService::RedirectLink("near"), session), "https://near.example/");
+    EXPECT_LT(service.BytesSent(), near.Body.size() / 2);
+    EXPECT_EQ(ResolveLink(FakeSearchService::RedirectLink("far"), session), "");
+}
+
+// The second link of a chain waits for an answer that trickles; the hook gives it up there.
+TEST(ResolveLink, ARequestGivenUpEndsTheResolutionWithoutATarget) {
+    FakeSearchService service;
+    service.SetLinkReply("gone0", RedirectTo(SecureLink("gone1")));
+    service.SetLinkReply(
+        "gone1", testsupport::Trickled(RedirectTo(SecureLink("gone2")), {1, std::chrono::milliseconds(10)}));
+    search::ServiceSession session;
+    int turns = 0;
+    const std::string target = ResolveLink(FakeSearchService::RedirectLink("gone0"), session, [&] {
+        ++turns;
+        return service.LinkRequestCount() < 2;
+    });
+    EXPECT_EQ(target, "");
+    EXPECT_GE(turns, 1);
+    EXPECT_EQ(service.LinkRequestCount(), 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The press of the search button end to end against the loopback search service: the input check,
 // the save and the clearing, the query and filter on the wire, manual pages, the automatic run's
-// caption-driven states with presses made during a run, and the run's endings.
+// caption-driven states with presses made during a run, the run's endings, and presses made while a
+// request waits for a slow answer.
 #include "search/search_run.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/program_text.h"
 
 namespace search {
@@ -635,6 +637,140 @@ TEST_F(SearchRunTest, EveryRobotCheckEndsTheRunAndTheNextPressVisitsTheHomePageF
                   (std::vector<std::string>{"/", "/s?wd=kw&pn=0", "/s?wd=kw&pn=10", "/", "/s?wd=kw&pn=10"}));
         EXPECT_EQ(window.RowCount(), 10);
     }
+}
+
+// A byte every 10 ms: a result page or a link's answer would take seconds.
+constexpr testsupport::TricklePace kCrawl{1, std::chrono::milliseconds(10)};
+// 32 bytes every 20 ms: a result page takes a second or two.
+constexpr testsupport::TricklePace kSlow{32, std::chrono::milliseconds(20)};
+
+// The press is seen at the window's next turn during the slow page request, which ends there.
+TEST_F(SearchRunTest, AStopPressDuringAPageRequestEndsTheRunAtOnce) {
+    AutomaticPages("1", "5");
+    window_.SetSelected(Control::选择框1, false);
+    service_.TricklePage(2, kCrawl);
+    int pressedAt = 0;
+    window_.OnEachRequestSlice([&](int slice) {
+        if (pressedAt == 0 && service_.PagesAsked().size() == 2) {
+            pressedAt = slice;
+            Press();
+        }
+    });
+    Press();
+    EXPECT_EQ(window_.RequestSliceCount(), pressedAt);
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(window_.RowCount(), 10);
+    EXPECT_EQ(window_.StatusText(), Gb("第2页已停止获取，以上共计10个结果!"));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO"}));
+    EXPECT_FALSE(AutoRunActive);
+}
+
+TEST_F(SearchRunTest, ClosingTheWindowDuringAPageRequestEndsTheRunAtOnce) {
+    AutomaticPages("1", "5");
+    service_.TricklePage(2, kCrawl);
+    int closedAt = 0;
+    window_.OnEachRequestSlice([&](int slice) {
+        if (closedAt == 0 && service_.PagesAsked().size() == 2) {
+            closedAt = slice;
+            window_.Close();
+        }
+    });
+    Press();
+    EXPECT_EQ(window_.RequestSliceCount(), closedAt);
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(window_.RowCount(), 10);
+    // Page 2 left no text: a closed window says nothing more.
+    for (const std::string& text : window_.StatusTexts()) {
+        EXPECT_FALSE(text.starts_with(Gb("第2页"))) << testsupport::Utf8(text);
+    }
+}
+
+// The link asked for keeps its redirect link; the page's other rows are listed without requests and
+// the run ends after the page.
+TEST_F(SearchRunTest, AStopPressDuringALinkRequestListsThePageAndEndsTheRun) {
+    AutomaticPages("1", "5");
+    service_.SetLinkReply(
+        "1-4", testsupport::Trickled(testsupport::RedirectReply(FakeSearchService::Target("1-4")), kCrawl));
+    bool pressed = false;
+    window_.OnEachRequestSlice([&](int) {
+        if (!pressed && service_.LinkRequestCount() == 4) {
+            pressed = true;
+            window_.SetSelected(Control::选择框1, false);
+            Press();
+        }
+    });
+    Press();
+    EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
+    EXPECT_EQ(service_.LinkRequestCount(), 4);
+    ASSERT_EQ(window_.RowCount(), 10);
+    EXPECT_EQ(window_.Cell(2, ResultColumn::Link), FakeSearchService::Target("1-3"));
+    for (int row = 3; row < 10; ++row) {
+        EXPECT_EQ(window_.Cell(row, ResultColumn::Link),
+                  FakeSearchService::RedirectLink("1-" + std::to_string(row + 1)))
+            << row;
+    }
+    // The stop press reset the count, as any press does.
+    EXPECT_EQ(window_.StatusText(), Gb("本次获取到0个结果，以上共计10个结果!"));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO"}));
+}
+
+// A stop, then a new run started at the same turn: the new run goes to its end, and the stopped
+// run's request ends as soon as the window's turn is over.
+TEST_F(SearchRunTest, ARunStartedRightAfterAStopLeavesTheStoppedRunsRequestToEnd) {
+    AutomaticPages("1", "5");
+    service_.TricklePage(1, kCrawl);
+    int slicesAfterNestedRun = 0;
+    window_.OnEachRequestSlice([&](int) {
+        if (slicesAfterNestedRun == 0 && service_.PagesAsked().size() == 1) {
+            Press();  // Stop
+            window_.SetText(Control::编辑框5, "8");
+            window_.SetText(Control::编辑框6, "8");
+            Press();  // a new run of page 8, harvested here and now
+            slicesAfterNestedRun = window_.RequestSliceCount();
+        }
+    });
+    Press();
+    EXPECT_EQ(window_.RequestSliceCount(), slicesAfterNestedRun);
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 8}));
+    ASSERT_EQ(window_.RowCount(), 10);
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), Gb("结果 8-1"));
+    EXPECT_EQ(window_.StatusText(), Gb("第1页已停止获取，以上共计10个结果!"));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO", "Stop", "SO"}));
+    EXPECT_FALSE(AutoRunActive);
+}
+
+// A manual page made during a run's request is no request of the run: stopping the run while the
+// manual page waits lets the manual page finish; the run's own request ends afterwards.
+TEST_F(SearchRunTest, StoppingARunLeavesTheRequestOfAManualPageMadeMeanwhileToFinish) {
+    AutomaticPages("1", "3");
+    window_.SetSelected(Control::选择框1, false);
+    service_.TricklePage(1, kCrawl);
+    service_.TricklePage(7, kSlow);
+    enum class Step { RunWaits, ManualWaits, Done } step = Step::RunWaits;
+    window_.OnEachRequestSlice([&](int) {
+        if (step == Step::RunWaits && service_.PagesAsked().size() == 1) {
+            step = Step::ManualWaits;
+            ManualPage("7");
+            Press();
+        } else if (step == Step::ManualWaits && service_.PagesAsked().size() == 2) {
+            step = Step::Done;
+            window_.Choose(Control::单选框EX5);
+            Press();  // Stop
+            EXPECT_FALSE(AutoRunActive);
+        }
+    });
+    Press();
+    EXPECT_EQ(step, Step::Done);
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 7}));
+    ASSERT_EQ(window_.RowCount(), 10);
+    EXPECT_EQ(window_.Cell(9, ResultColumn::Link), FakeSearchService::Target("7-10"));
+    // The manual page's totals, then the stopped page's text.
+    const auto& texts = window_.StatusTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), Gb("第1页已停止获取，以上共计10个结果!"));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), Gb("本次获取到10个结果，以上共计10个结果!")),
+              texts.end());
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO"}));
 }
 
 }  // namespace

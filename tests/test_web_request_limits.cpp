@@ -1,13 +1,17 @@
 // WebRequest against loopback servers: the limits a request keeps when the caller sets none. Each
-// phase waits 30 seconds, read from the time-outs the session is given rather than by waiting; and
-// a redirect is followed from https to https only, never down to plain http.
+// phase waits 30 seconds, read from the time-outs the session is given rather than by waiting; the
+// whole request ends after its limit (shortened here) as one the server did not answer; a caller can
+// give a waiting request up; and a redirect is followed from https to https only, never down to
+// plain http.
 #include "web/web_request.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <string>
 
+#include "platform/http_request_limit.h"
 #include "platform/http_timeouts_record.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/web_request_fixtures.h"
@@ -16,6 +20,7 @@ namespace {
 
 using namespace testsupport;
 using namespace web;
+using namespace std::chrono_literals;
 
 Reply Redirect(const std::string& location) {
     Reply reply = Page("<meta charset=utf-8>moved", {{"Location", location}});
@@ -69,6 +74,50 @@ TEST(WebRequest, AnHttpsAnswerNeverLeadsDownToPlainHttp) {
     EXPECT_EQ(WebRequest(secure.BaseUrl() + "/across", {}, &out), "secure page");
     EXPECT_EQ(out.StatusText, "200 OK");
     EXPECT_EQ(secure.Requests().size(), 3u);
+}
+
+// A byte every 10 ms: the answer would take 20 s.
+TEST(WebRequest, ARequestNotDoneWithinItsWholeLimitReportsThatTheServerDidNotAnswer) {
+    const platform::http::testing::ScopedWholeRequestLimit limit(300ms);
+    const Reply slow = Trickled(Page(std::string(2000, 'x')), {1, 10ms});
+    LoopbackServer server([&slow](const RecordedRequest& request) {
+        return request.Target == "/hop" ? Redirect("/slow") : slow;
+    });
+    for (const char* target : {"/slow", "/hop"}) {
+        SCOPED_TRACE(target);
+        WebRequestOutputs out;
+        int events = 0;
+        EXPECT_EQ(WebRequest(server.BaseUrl() + target, {}, &out, [&events] { ++events; }), "");
+        EXPECT_EQ(out.StatusText, Text("712 服务器未响应!"));
+        EXPECT_FALSE(out.Abandoned);
+        EXPECT_EQ(events, 1);  // the end step
+    }
+    EXPECT_EQ(server.Requests().size(), 3u);
+    EXPECT_LT(server.BytesSent(), WireBytes(slow).size());
+}
+
+TEST(WebRequest, ARequestItsCallerGivesUpEndsAtOnceWithoutAMessage) {
+    const Reply slow = Trickled(Page(std::string(2000, 'x')), {1, 10ms});
+    LoopbackServer server(
+        [&slow](const RecordedRequest& request) { return request.Target == "/slow" ? slow : Page("quick"); });
+    WebRequestOutputs out;
+    out.StatusText = "stale";
+    out.ResponseHeaders = "stale";
+    int events = 0;
+    int turns = 0;
+    EXPECT_EQ(
+        WebRequest(
+            server.BaseUrl() + "/slow", {}, &out, [&events] { ++events; }, [&turns] { return ++turns < 2; }),
+        "");
+    EXPECT_TRUE(out.Abandoned);
+    EXPECT_EQ(turns, 2);
+    EXPECT_EQ(out.StatusText, "");
+    EXPECT_EQ(out.ResponseHeaders, "stale");
+    EXPECT_EQ(events, 0);
+    EXPECT_LT(server.BytesSent(), WireBytes(slow).size());
+    // The next call with the same outputs starts afresh.
+    EXPECT_EQ(WebRequest(server.BaseUrl() + "/quick", {}, &out), "quick");
+    EXPECT_FALSE(out.Abandoned);
 }
 
 }  // namespace

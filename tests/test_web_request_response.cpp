@@ -1,6 +1,7 @@
 // WebRequest against loopback servers: the page and the outputs filled from the response. Redirects
 // followed, a broken body, the status text, the event processing between steps, very large and
-// wrongly announced bodies, and the same page whether or not the caller asks for the outputs.
+// wrongly announced bodies, and the same page whether or not the caller asks for the outputs or the
+// body's bytes.
 #include "web/web_request.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,14 @@ TEST(WebRequest, ReturnsTheSamePageWhetherOrNotTheCallerReadsTheOutputs) {
         std::string withOutputs = WebRequest(url, {}, &out);
         EXPECT_EQ(WebRequest(url), withOutputs);
         EXPECT_EQ(out.ResponseBytes, bodies[i]);
+        // A caller who does not read the body's bytes gets the same page and every other output.
+        WebRequestOutputs withoutBytes;
+        withoutBytes.WantsResponseBytes = false;
+        withoutBytes.ResponseBytes = "untouched";
+        EXPECT_EQ(WebRequest(url, {}, &withoutBytes), withOutputs);
+        EXPECT_EQ(withoutBytes.ResponseBytes, "untouched");
+        EXPECT_EQ(withoutBytes.StatusText, "200 OK");
+        EXPECT_EQ(withoutBytes.ResponseHeaders, out.ResponseHeaders);
     }
 }
 

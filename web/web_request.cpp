@@ -15,6 +15,7 @@
 #include "regex/regex_matcher.h"
 #include "web/header_block.h"
 #include "web/page_charset.h"
+#include "web/page_decoding.h"
 #include "web/response_headers.h"
 #include "web/web_messages.h"
 
@@ -55,12 +56,14 @@ std::string CutAtFirstZero(std::string text) {
 class RequestCall {
 public:
     RequestCall(std::string_view url, const WebRequestOptions& options, WebRequestOutputs* outputs,
-                const ProcessPendingEvents& processEvents, regex::RegexMatcher& matcher)
+                const ProcessPendingEvents& processEvents, const GoOnWaiting& goOnWaiting,
+                regex::RegexMatcher& matcher)
         : url_(url),
           options_(options),
           outputs_(outputs != nullptr ? *outputs : scratch_),
-          callerReadsOutputs_(outputs != nullptr),
+          callerReadsBytes_(outputs != nullptr && outputs->WantsResponseBytes),
           processEvents_(processEvents),
+          goOnWaiting_(goOnWaiting),
           matcher_(matcher) {}
 
     // Every step from the platform check to the charset decoding; the first that fails ends the call
@@ -79,6 +82,12 @@ private:
         outputs_.StatusText = codepage::Utf8ToText(message);
         return ending;
     }
+    // The caller gave the request up: it ends at once, with no message.
+    Ending Abandon() {
+        outputs_.StatusText.clear();
+        outputs_.Abandoned = true;
+        return Ending::AtOnce;
+    }
     bool OpenSession(bool secure);
     bool SetCredentials();
     bool SetCookieOption();
@@ -86,6 +95,7 @@ private:
     std::string_view RequestBody() const;
     void ReadBody();
     void DecodeByDeclaredCharset();
+    void KeepBodyAsResponseBytes();
     void ProcessEvents() const {
         if (processEvents_) {
             processEvents_();
@@ -96,8 +106,9 @@ private:
     const WebRequestOptions& options_;
     WebRequestOutputs scratch_;
     WebRequestOutputs& outputs_;
-    bool callerReadsOutputs_;
+    bool callerReadsBytes_;
     const ProcessPendingEvents& processEvents_;
+    const GoOnWaiting& goOnWaiting_;
     regex::RegexMatcher& matcher_;
     std::unique_ptr<http::Session> session_;
     std::unique_ptr<http::Connection> connection_;
@@ -107,6 +118,7 @@ private:
 };
 
 Ending RequestCall::Run() {
+    outputs_.Abandoned = false;
     if (!http::CheckPlatform()) {
         return Fail(kMsgNoPlatform, Ending::AtOnce);
     }
@@ -146,8 +158,8 @@ Ending RequestCall::Run() {
     if (!request_->AddHeaders(BuildHeaderBlock())) {
         return Fail(kMsgHeaders);
     }
-    if (!request_->Send(RequestBody())) {
-        return Fail(kMsgSend);
+    if (!request_->Send(RequestBody(), goOnWaiting_)) {
+        return request_->Abandoned() ? Abandon() : Fail(kMsgSend);
     }
     outputs_.VisitedUrls.clear();
     for (const std::string& url : request_->RequestedUrls()) {
@@ -162,10 +174,6 @@ Ending RequestCall::Run() {
         return Ending::ThroughEnd;
     }
     EvaluateResponseHeaders(*rawHeaders, options_, outputs_, processEvents_);
-    // Scratch outputs are never read: the body is copied only for a caller who asked for it.
-    if (callerReadsOutputs_) {
-        outputs_.ResponseBytes = body_;
-    }
     DecodeByDeclaredCharset();
     return Ending::ThroughEnd;
 }
@@ -232,26 +240,43 @@ void RequestCall::ReadBody() {
 
 // The page text is the body up to its first zero byte; its start is searched for the declared
 // charset. The whole body, not the page text, goes through the decoder; a name it does not know
-// leaves the page text as it is. Without decoding the body itself becomes the page text.
+// leaves the page text as it is. Without decoding the body itself becomes the page text. The body
+// is copied only for a caller who reads ResponseBytes, and only when it is the page text as well;
+// it is gone before the call's end step either way.
 void RequestCall::DecodeByDeclaredCharset() {
     platform::com::Scope com;
     std::optional<std::string> charset = DeclaredCharset(matcher_, UpToFirstZero(body_));
     std::optional<std::string> decoded;
     if (charset && NeedsDecoding(*charset)) {
-        decoded = codepage::DecodeCharset(body_, *charset);
+        decoded = DecodePage(body_, *charset);
     }
-    pageText_ = CutAtFirstZero(decoded ? std::move(*decoded) : std::move(body_));
+    if (decoded) {
+        pageText_ = CutAtFirstZero(std::move(*decoded));
+        KeepBodyAsResponseBytes();
+    } else {
+        if (callerReadsBytes_) {
+            outputs_.ResponseBytes = body_;
+        }
+        pageText_ = CutAtFirstZero(std::move(body_));
+    }
     if (charset) {
         ProcessEvents();
     }
 }
 
+void RequestCall::KeepBodyAsResponseBytes() {
+    if (callerReadsBytes_) {
+        outputs_.ResponseBytes = std::move(body_);
+    }
+    std::string().swap(body_);
+}
+
 }  // namespace
 
 std::string WebRequest(std::string_view Url, const WebRequestOptions& options, WebRequestOutputs* outputs,
-                       const ProcessPendingEvents& processEvents) {
+                       const ProcessPendingEvents& processEvents, const GoOnWaiting& goOnWaiting) {
     regex::RegexMatcher matcher;
-    RequestCall call(Url, options, outputs, processEvents, matcher);
+    RequestCall call(Url, options, outputs, processEvents, goOnWaiting, matcher);
     if (call.Run() == Ending::ThroughEnd && processEvents) {
         processEvents();
     }

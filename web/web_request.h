@@ -1,7 +1,9 @@
 // WebRequest: one synchronous HTTP request with browser-like default headers. It reads the whole
 // body and the raw response headers, decodes the page by the charset its meta tag declares, and
 // returns the page as program text. A failure gives the empty text (or the part read before a read
-// error) and a numbered message in StatusText; nothing is thrown and nothing is shown.
+// error) and a numbered message in StatusText; nothing is thrown and nothing is shown. A request that
+// has not finished after two minutes, all its redirects together, fails as a server that does not
+// answer.
 #pragma once
 
 #include <functional>
@@ -13,6 +15,11 @@ namespace web {
 
 // Lets the window process pending events at the engine's fixed points. Empty: nothing to process.
 using ProcessPendingEvents = std::function<void()>;
+
+// Runs while the request waits for the network, at least every 50 milliseconds of the wait: lets the
+// window process pending events and says whether the request goes on. False gives it up at once.
+// Empty: the request just waits.
+using GoOnWaiting = std::function<bool()>;
 
 // The verb of the request. A value outside these goes out as GET.
 enum class RequestMethod {
@@ -59,9 +66,17 @@ struct WebRequestOutputs {
     // Every address the request went to: its own URL and then each redirect hop it followed, in
     // order, as sent on the wire. Filled once the request reached its first server.
     std::vector<std::string> VisitedUrls;
+    // True when the caller's GoOnWaiting gave the request up: the result is empty, StatusText too,
+    // and the call ended at once, without its end step's events.
+    bool Abandoned = false;
+
+    // Set by the caller: false when it does not read ResponseBytes, which then stays as it is, and
+    // the page is not copied for it.
+    bool WantsResponseBytes = true;
 };
 
 std::string WebRequest(std::string_view Url, const WebRequestOptions& options = {},
-                       WebRequestOutputs* outputs = nullptr, const ProcessPendingEvents& processEvents = {});
+                       WebRequestOutputs* outputs = nullptr, const ProcessPendingEvents& processEvents = {},
+                       const GoOnWaiting& goOnWaiting = {});
 
 }  // namespace web

@@ -1,10 +1,12 @@
 // End to end: the real window, a keyword typed, the search button clicked, rows from the loopback
-// search service in the list and the totals in the status bar; and a window closed during an
-// automatic run, which ends the run at once.
+// search service in the list and the totals in the status bar; a window closed during an automatic
+// run, which ends the run at once; and a result page that trickles in, during which the window keeps
+// handling its timers and painting, and a close or a press of "Stop" ends the request at once.
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <chrono>
 
 #include "platform/codepage.h"
 #include "tests/gui/window_fixture.h"
@@ -29,7 +31,47 @@ protected:
         QTest::keyClicks(box, keyword);
     }
 
+    // Page 1 holds a title of 50,000 bytes and comes a byte every 10 ms: it would take minutes.
+    void SlowFirstPage() {
+        service_.SetResults([](int) {
+            return std::vector<testsupport::FakeResult>{{std::string(kLongTitle, 'x'), "https://x.example/"}};
+        });
+        service_.TricklePage(1, {1, std::chrono::milliseconds(10)});
+    }
+
+    static constexpr std::size_t kLongTitle = 50000;
     testsupport::FakeSearchService service_;
+};
+
+// Counts the timer's ticks and the window's paint events while it lives.
+class Liveliness : public QObject {
+public:
+    explicit Liveliness(MainWindow& window) : window_(window) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            ++ticks_;
+            window_.SetStatusText("tick " + std::to_string(ticks_));
+        });
+        timer_.start(10);
+        qApp->installEventFilter(this);
+    }
+    ~Liveliness() override { qApp->removeEventFilter(this); }
+    int Ticks() const { return ticks_; }
+    int Paints() const { return paints_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget != nullptr && widget->window() == &window_) {
+            ++paints_;
+        }
+        return false;
+    }
+
+private:
+    MainWindow& window_;
+    QTimer timer_;
+    int ticks_ = 0;
+    int paints_ = 0;
 };
 
 TEST_F(WindowSearch, AClickOnTheButtonFillsTheListAndTellsTheTotals) {
@@ -62,6 +104,38 @@ TEST_F(WindowSearch, ClosingTheWindowDuringAnAutomaticRunEndsTheRun) {
     EXPECT_TRUE(window_->WindowClosed());
     EXPECT_LE(service_.PagesAsked().size(), 1u) << "no page is fetched after the window closed";
     EXPECT_LT(window_->RowCount(), 10);
+}
+
+TEST_F(WindowSearch, TheWindowLivesOnDuringASlowPageAndClosingItEndsTheRequest) {
+    ChooseManualPageOne();
+    TypeKeyword("qt");
+    SlowFirstPage();
+    Liveliness liveliness(*window_);
+    QTimer::singleShot(300, window_.get(), [this] { window_->close(); });
+    QTest::mouseClick(Find<QPushButton>("按钮EX1"), Qt::LeftButton);
+
+    EXPECT_TRUE(window_->WindowClosed());
+    EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
+    EXPECT_LT(service_.BytesSent(), kLongTitle);
+    EXPECT_GT(liveliness.Ticks(), 5);
+    EXPECT_GT(liveliness.Paints(), 0);
+    EXPECT_EQ(window_->RowCount(), 0);
+}
+
+TEST_F(WindowSearch, PressingStopDuringASlowPageEndsTheRunAtOnce) {
+    window_->SetText(Control::编辑框5, "1");
+    window_->SetText(Control::编辑框6, "5");
+    TypeKeyword("qt");
+    SlowFirstPage();
+    auto* button = Find<QPushButton>("按钮EX1");
+    QTimer::singleShot(300, window_.get(), [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    EXPECT_FALSE(window_->WindowClosed());
+    EXPECT_EQ(window_->Caption(), "SO");
+    EXPECT_EQ(window_->StatusText(), Utf8ToText("第1页已停止获取，以上共计0个结果!"));
+    EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
+    EXPECT_LT(service_.BytesSent(), kLongTitle);
 }
 
 }  // namespace

@@ -359,6 +359,16 @@ void FakeSearchService::FailHomeVisits(int count) {
     homeFailuresLeft_ = count;
 }
 
+void FakeSearchService::TrickleHomePage(TricklePace pace) {
+    std::lock_guard lock(mutex_);
+    homeTrickle_ = pace;
+}
+
+void FakeSearchService::TricklePage(int page, TricklePace pace) {
+    std::lock_guard lock(mutex_);
+    pageTrickles_[page] = pace;
+}
+
 void FakeSearchService::SetPageShape(PageShape shape) {
     std::lock_guard lock(mutex_);
     pageShape_ = shape;
@@ -439,6 +449,7 @@ std::string FakeSearchService::ResultPage(const std::vector<FakeResult>& results
 
 Reply FakeSearchService::Answer(const RecordedRequest& request, std::string_view scheme) {
     bool failHome = false;
+    std::optional<TricklePace> homeTrickle;
     {
         std::lock_guard lock(mutex_);
         received_.push_back({std::string(scheme), request});
@@ -446,12 +457,13 @@ Reply FakeSearchService::Answer(const RecordedRequest& request, std::string_view
             --homeFailuresLeft_;
             failHome = true;
         }
+        homeTrickle = homeTrickle_;
     }
     const std::string& target = request.Target;
     if (target == "/") {
         Reply closed;
         closed.Mode = ReplyMode::CloseAtOnce;
-        return failHome ? closed : HomeReply();
+        return failHome ? closed : homeTrickle ? Trickled(HomeReply(), *homeTrickle) : HomeReply();
     }
     if (target.starts_with("/s?")) {
         return AnswerSearch(request);
@@ -484,8 +496,12 @@ Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
     PageKind kind = PageKind::Results;
     PageShape shape = PageShape::AsGiven;
     std::optional<std::string> redirect;
+    std::optional<TricklePace> trickle;
     {
         std::lock_guard lock(mutex_);
+        if (auto found = pageTrickles_.find(page); found != pageTrickles_.end()) {
+            trickle = found->second;
+        }
         onPageRequest = onPageRequest_;
         results = results_;
         shape = pageShape_;
@@ -523,7 +539,7 @@ Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
     // The result pages refresh a cookie of their own, as the service's do.
     Reply reply = HtmlReply(ResultPage(results(page), shape));
     reply.Headers.emplace_back("Set-Cookie", "BDSVRTM=" + std::to_string(page) + "; path=/");
-    return reply;
+    return trickle ? Trickled(std::move(reply), *trickle) : reply;
 }
 
 Reply FakeSearchService::AnswerLink(const std::string& id) {

@@ -85,6 +85,9 @@ public:
     void SetPageRedirect(int page, std::string location);
     // The next `count` visits of the home page get no answer: the connection closes at once.
     void FailHomeVisits(int count);
+    // The home page, or page `page` of results, is trickled out at `pace` from now on.
+    void TrickleHomePage(TricklePace pace);
+    void TricklePage(int page, TricklePace pace);
     // The shape of every result page from now on; AsGiven at the start.
     void SetPageShape(PageShape shape);
     // The answer to the redirect link of `id`, instead of the 302 to Target(id).
@@ -98,6 +101,8 @@ public:
     // Every request over either scheme, in the order they came.
     std::vector<ServiceRequest> ServiceRequests() const;
     std::vector<RecordedRequest> Requests() const;
+    // The bytes of answers written over either scheme so far.
+    std::size_t BytesSent() const { return server_.BytesSent() + tlsServer_.BytesSent(); }
     int Port() const { return server_.Port(); }
     int TlsPort() const { return tlsServer_.Port(); }
 
@@ -115,6 +120,8 @@ private:
     std::map<int, PageKind> pageKinds_;
     std::map<int, std::string> pageRedirects_;
     int homeFailuresLeft_ = 0;
+    std::optional<TricklePace> homeTrickle_;
+    std::map<int, TricklePace> pageTrickles_;
     PageShape pageShape_ = PageShape::AsGiven;
     std::map<std::string, Reply> linkReplies_;
     std::function<void(int)> onPageRequest_;

@@ -127,6 +127,13 @@ void FakeWindow::WaitProcessingEvents(int milliseconds) {
     }
 }
 
+void FakeWindow::ProcessEventsDuringRequest() {
+    const int call = ++requestSliceCount_;
+    if (onEachSlice_) {
+        onEachSlice_(call);
+    }
+}
+
 bool FakeWindow::WindowClosed() const {
     return closed_;
 }

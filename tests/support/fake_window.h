@@ -48,6 +48,9 @@ public:
     void ProcessPendingEvents() override;
     // Moves the fake clock on by `milliseconds` and runs the test's wait action; takes no time.
     void WaitProcessingEvents(int milliseconds) override;
+    // Counted apart from ProcessPendingEvents (how often it comes depends on the network's speed);
+    // runs the test's action for request slices.
+    void ProcessEventsDuringRequest() override;
     bool WindowClosed() const override;
 
     // Selects `control` and clears the other radio buttons of its group box, as a user's click does.
@@ -63,6 +66,10 @@ public:
 
     // Runs `action` at every WaitProcessingEvents with the fake clock's time after the wait.
     void OnEachWait(std::function<void(int clockMilliseconds)> action) { onEachWait_ = std::move(action); }
+    // Runs `action` at every ProcessEventsDuringRequest with the call's number (1-based).
+    void OnEachRequestSlice(std::function<void(int call)> action) { onEachSlice_ = std::move(action); }
+    int RequestSliceCount() const { return requestSliceCount_; }
+
     // The time the waits have taken together, in milliseconds.
     int ClockMilliseconds() const { return clockMilliseconds_; }
     // The length of every wait, in order.
@@ -85,6 +92,8 @@ private:
     std::map<int, std::function<void()>> actions_;
     std::function<void(int)> onEach_;
     std::function<void(int)> onEachWait_;
+    std::function<void(int)> onEachSlice_;
+    int requestSliceCount_ = 0;
     int processEventsCount_ = 0;
     int clockMilliseconds_ = 0;
     std::vector<int> waits_;

@@ -89,7 +89,7 @@ SslCtxPtr MakeSelfSignedContext() {
 // the server is stopping.
 class Connection {
 public:
-    Connection(int fd, SSL_CTX* ctx) : fd_(fd) {
+    Connection(int fd, SSL_CTX* ctx, std::atomic<std::size_t>& bytesSent) : fd_(fd), bytesSent_(bytesSent) {
         if (ctx != nullptr) {
             ssl_.reset(SSL_new(ctx));
             SSL_set_fd(ssl_.get(), fd_);
@@ -144,6 +144,7 @@ public:
             if (sent <= 0) {
                 return false;
             }
+            bytesSent_ += static_cast<std::size_t>(sent);
             data.remove_prefix(static_cast<std::size_t>(sent));
         }
         return true;
@@ -151,6 +152,7 @@ public:
 
 private:
     int fd_;
+    std::atomic<std::size_t>& bytesSent_;
     SslPtr ssl_;
     bool handshakeDone_ = false;
 };
@@ -208,6 +210,16 @@ std::string BuildHead(const Reply& reply) {
 
 }  // namespace
 
+Reply Trickled(Reply reply, TricklePace pace) {
+    reply.Mode = ReplyMode::Trickle;
+    reply.Pace = pace;
+    return reply;
+}
+
+std::string WireBytes(const Reply& reply) {
+    return BuildHead(reply) + reply.Body;
+}
+
 std::string RecordedRequest::Header(const std::string& name) const {
     for (const std::string& line : HeaderLines) {
         std::size_t colon = line.find(':');
@@ -232,6 +244,8 @@ struct LoopbackServer::State {
     bool stopping = false;
     std::vector<RecordedRequest> requests;
     std::set<int> openSockets;
+    std::atomic<std::size_t> bytesSent{0};
+    std::atomic<int> connections{0};
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
@@ -244,6 +258,22 @@ struct LoopbackServer::State {
     void WaitForStop() {
         std::unique_lock lock(mutex);
         stopped.wait(lock, [this] { return stopping; });
+    }
+    // Waits for `interval`; true when the server stops meanwhile.
+    bool StopsWithin(std::chrono::milliseconds interval) {
+        std::unique_lock lock(mutex);
+        return stopped.wait_for(lock, interval, [this] { return stopping; });
+    }
+    // Writes the answer a piece at a time; false once the connection or the server has gone.
+    bool Trickle(Connection& connection, std::string_view answer, TricklePace pace) {
+        const std::size_t piece = std::max<std::size_t>(pace.Bytes, 1);
+        for (std::size_t sent = 0; sent < answer.size(); sent += piece) {
+            if ((sent > 0 && StopsWithin(pace.Interval)) ||
+                !connection.WriteAll(answer.substr(sent, piece))) {
+                return false;
+            }
+        }
+        return true;
     }
     bool Stopping() {
         std::lock_guard lock(mutex);
@@ -290,6 +320,7 @@ void LoopbackServer::State::AcceptLoop() {
             return;
         }
         openSockets.insert(fd);
+        ++connections;
         auto done = std::make_shared<std::atomic<bool>>(false);
         workers.push_back({std::thread([this, fd, done] {
                                Serve(fd);
@@ -302,7 +333,7 @@ void LoopbackServer::State::AcceptLoop() {
 void LoopbackServer::State::Serve(int fd) {
     BlockSigpipeInThisThread();
     {
-        Connection connection(fd, sslContext.get());
+        Connection connection(fd, sslContext.get(), bytesSent);
         // Leaves the set of open sockets before the socket closes, so the number is never shut down
         // after another connection has been given it.
         struct Unregister {
@@ -366,6 +397,9 @@ void LoopbackServer::State::Serve(int fd) {
                     break;
                 case ReplyMode::CloseAtOnce:
                     open = false;
+                    break;
+                case ReplyMode::Trickle:
+                    open = Trickle(connection, BuildHead(reply) + body, reply.Pace) && !WantsClose(request);
                     break;
             }
         }
@@ -432,6 +466,14 @@ int LoopbackServer::Port() const {
 std::string LoopbackServer::BaseUrl() const {
     return std::string(state_->sslContext ? "https" : "http") +
            "://127.0.0.1:" + std::to_string(state_->port);
+}
+
+std::size_t LoopbackServer::BytesSent() const {
+    return state_->bytesSent;
+}
+
+int LoopbackServer::ConnectionCount() const {
+    return state_->connections;
 }
 
 std::vector<RecordedRequest> LoopbackServer::Requests() const {

@@ -1,7 +1,8 @@
 // A small HTTP/1.1 server on 127.0.0.1 for the tests, started and stopped by the test itself. It
 // records every request (request line, header lines in order, body) and answers with whatever the
 // test's handler returns: a status, headers and body, a connection closed in the middle of the
-// body, or silence. With `Tls::On` it speaks HTTPS with a self-signed certificate.
+// body, an answer trickled out a few bytes at a time, or silence. With `Tls::On` it speaks HTTPS
+// with a self-signed certificate.
 #pragma once
 
 #include <chrono>
@@ -30,6 +31,13 @@ enum class ReplyMode {
     CutMidBody,   // announce the whole body, send `CutAfter` bytes of it, then close
     Silent,       // read the request and answer nothing until the server stops
     CloseAtOnce,  // close the connection without a byte
+    Trickle,      // the whole answer, head included, `Pace.Bytes` at a time, one piece every
+                  // `Pace.Interval`; it stops when the client has gone or the server stops
+};
+
+struct TricklePace {
+    std::size_t Bytes = 1;
+    std::chrono::milliseconds Interval{10};
 };
 
 struct Reply {
@@ -40,7 +48,14 @@ struct Reply {
     ReplyMode Mode = ReplyMode::Complete;
     std::size_t CutAfter = 0;
     std::string RawHead;  // when set, sent verbatim instead of the status line and headers
+    TricklePace Pace;
 };
+
+// The same reply, trickled out at `pace`.
+Reply Trickled(Reply reply, TricklePace pace);
+
+// The bytes the server puts on the wire for `reply` to a GET: status line, headers and body.
+std::string WireBytes(const Reply& reply);
 
 using Handler = std::function<Reply(const RecordedRequest&)>;
 
@@ -58,6 +73,11 @@ public:
 
     // Every request received so far, in order.
     std::vector<RecordedRequest> Requests() const;
+    // The bytes of answers written to connections so far. Once a client has gone, the next write
+    // to its connection fails and is not counted.
+    std::size_t BytesSent() const;
+    // The connections accepted so far.
+    int ConnectionCount() const;
 
 private:
     struct State;
