@@ -48,12 +48,15 @@ void EndAutomaticRun(WindowControls& window) {
 // press of "Stop" or closing the window ends the pause after the slice in progress; the run then
 // fetches no further page, and after a "Stop" the bar shows the page's text again, unless someone
 // else wrote to it meanwhile.
-void PauseBetweenPages(WindowControls& window, search::ServiceSession& session, std::int64_t nextPage) {
+void PauseBetweenPages(WindowControls& window, search::ServiceSession& session, std::int64_t nextPage,
+                       bool pageFailed) {
     const std::string pageText = window.StatusText();
+    // The countdown would hide a failure at once, so a failed page's text stays after it.
+    const std::string failure = pageFailed ? "  " + pageText : std::string();
     std::string countdown;
     for (int left = session.NextPauseMilliseconds(); left > 0 && AutoRunActive && !window.WindowClosed();) {
         const int seconds = (left + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
-        if (std::string text = PauseCountdownText(seconds, nextPage); text != countdown) {
+        if (std::string text = PauseCountdownText(seconds, nextPage) + failure; text != countdown) {
             countdown = std::move(text);
             window.SetStatusText(countdown);
         }
@@ -115,7 +118,7 @@ RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& ses
             return run;
         }
         ++page;
-        PauseBetweenPages(window, session, page);
+        PauseBetweenPages(window, session, page, outcome == PageOutcome::RequestFailed);
     }
     return run;
 }

@@ -461,6 +461,27 @@ TEST_F(SearchRunTest, AnAutomaticRunShowsEachPageAndCountsThePauseDown) {
     EXPECT_EQ(PagesStarted(), (std::vector<std::string>{"4", "5", "6"}));
 }
 
+// A failed page's text would be gone with the countdown's first second: it stays after the count,
+// so the user sees why the page gave no rows.
+TEST_F(SearchRunTest, TheCountdownAfterAFailedPageKeepsTheFailureInSight) {
+    WritePauseSetting("1");
+    AutomaticPages("1", "2");
+    service_.SetPageKind(1, FakeSearchService::PageKind::Failure);
+    Press();
+    std::vector<std::string> countdowns;
+    std::string failure;
+    for (const auto& [time, text] : TimedStatusTexts()) {
+        if (text.starts_with("第1页获取失败")) {
+            failure = text;
+        } else if (text.starts_with("等待")) {
+            countdowns.push_back(text);
+        }
+    }
+    ASSERT_FALSE(failure.empty());
+    EXPECT_EQ(countdowns, std::vector<std::string>{"等待1秒后获取第2页…  " + failure});
+    EXPECT_EQ(window_.StatusText(), Gb("本次获取到10个结果，以上共计10个结果!"));
+}
+
 // The run's length follows the end page, which is read again before every page; an end below the
 // page about to be fetched never ends the run, so the text gives no length then.
 TEST_F(SearchRunTest, TheRunsLengthFollowsTheEndPage) {
