@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "search/date_time_text.h"
+#include "text/decimal_digits.h"
 
 namespace app {
 
@@ -69,13 +70,10 @@ std::optional<Control> FindWord(const std::array<Word, N>& words, std::string_vi
     return std::nullopt;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // A whole number from 1 up, in plain ASCII digits.
 std::optional<std::int32_t> ReadPageNumber(std::string_view text) {
-    if (text.empty() || text.size() > kMostPageDigits || !std::all_of(text.begin(), text.end(), IsDigit)) {
+    if (text.empty() || text.size() > kMostPageDigits ||
+        !std::all_of(text.begin(), text.end(), text::IsAsciiDigit)) {
         return std::nullopt;
     }
     std::int32_t number = 0;
@@ -92,7 +90,7 @@ bool HasShape(std::string_view text, std::string_view shape) {
         return false;
     }
     for (std::size_t i = 0; i < shape.size(); ++i) {
-        if (shape[i] == '9' ? !IsDigit(text[i]) : text[i] != shape[i]) {
+        if (shape[i] == '9' ? !text::IsAsciiDigit(text[i]) : text[i] != shape[i]) {
             return false;
         }
     }

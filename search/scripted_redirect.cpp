@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "text/ascii_case.h"
+#include "text/decimal_digits.h"
 
 namespace search {
 
@@ -31,10 +32,6 @@ bool IsQuote(char c) {
 
 bool IsWordByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // The page's start, read byte by byte with a count of the reads.
@@ -91,7 +88,7 @@ public:
     }
 
     std::size_t SkipDigits(std::size_t pos, std::size_t end) {
-        while (pos < end && IsDigit(At(pos))) {
+        while (pos < end && text::IsAsciiDigit(At(pos))) {
             ++pos;
         }
         return pos;
