@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/local_users.h"
 #include "tests/support/scratch_folder.h"
 
@@ -19,13 +20,6 @@ using platform::library::CheckedLibrary;
 using platform::library::Refusal;
 
 namespace {
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class CheckedLibraryTest : public ::testing::Test {
 protected:
@@ -36,7 +30,7 @@ protected:
                                   fs::perms::others_read);
     }
 
-    const std::string library_ = ReadFile(SKIN_LIBRARY_FILE);
+    const std::string library_ = testsupport::FileBytes(SKIN_LIBRARY_FILE);
     const testsupport::ScratchFolder scratch_{"checked-library-test"};
     const fs::path folder_ = scratch_.Path();
     const fs::path file_ = folder_ / "Skin.dll";

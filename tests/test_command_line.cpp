@@ -18,6 +18,7 @@
 #include "search/result_csv.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_stop_request.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/program_text.h"
 #include "tests/support/scratch_folder.h"
 
@@ -44,11 +45,6 @@ std::string DefaultRowsAsCsv(int first, int last, const std::string& dropped = "
         }
     }
     return csv.TakeBytes();
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 std::vector<QJsonObject> JsonLines(const std::string& text) {
@@ -202,11 +198,11 @@ TEST_F(CommandLineTest, JsonLinesNameEachRowsNumberTitleLinkAndPage) {
 TEST_F(CommandLineTest, TheRowsGoToTheFileNamedAndReplaceAnEarlierOne) {
     std::ofstream(PathOf("out.csv")) << "an earlier export, longer than the new one will be";
     EXPECT_EQ(Run({"--keyword", "kw", "--output", PathOf("out.csv").string()}), kExitDone);
-    EXPECT_EQ(ReadFile(PathOf("out.csv")), DefaultRowsAsCsv(1, 1));
+    EXPECT_EQ(testsupport::FileBytes(PathOf("out.csv")), DefaultRowsAsCsv(1, 1));
     EXPECT_EQ(out_.str(), "");
 
     EXPECT_EQ(Run({"--keyword", "kw", "--json", "--output=" + PathOf("out.jsonl").string()}), kExitDone);
-    EXPECT_EQ(JsonLines(ReadFile(PathOf("out.jsonl"))).size(), 10u);
+    EXPECT_EQ(JsonLines(testsupport::FileBytes(PathOf("out.jsonl"))).size(), 10u);
     EXPECT_EQ(out_.str(), "");
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_.Path())) {
@@ -279,7 +275,7 @@ TEST_F(CommandLineTest, AStopEndsTheRunAndTheRowsSoFarAreWritten) {
                   status);
         EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
         EXPECT_EQ(stop.Waits().size(), 1u);
-        EXPECT_EQ(ReadFile(PathOf("out.csv")), DefaultRowsAsCsv(1, 1));
+        EXPECT_EQ(testsupport::FileBytes(PathOf("out.csv")), DefaultRowsAsCsv(1, 1));
     }
 }
 
@@ -314,13 +310,13 @@ TEST_F(CommandLineTest, SettingsAreReadAndSavedOnlyWhenAsked) {
     ASSERT_TRUE(service_.Searches()[0].Gpc.has_value());
     EXPECT_TRUE(service_.Searches()[0].Gpc->ends_with("|stftype=1"));
     EXPECT_EQ(out_.str(), DefaultRowsAsCsv(1, 1, "1-2"));
-    const std::string saved = ReadFile(PathOf("config.ini"));
+    const std::string saved = testsupport::FileBytes(PathOf("config.ini"));
     EXPECT_NE(saved.find(Gb("pingbi=结果 1-2\r\nclean=false\r\n")), std::string::npos);
 
     EXPECT_EQ(Run({"--keyword", "kw", "--settings", "--blacklist", "", "--time", "any"}), kExitDone);
     EXPECT_FALSE(service_.Searches()[1].Gpc.has_value());
     EXPECT_EQ(out_.str(), DefaultRowsAsCsv(1, 1));
-    const std::string resaved = ReadFile(PathOf("config.ini"));
+    const std::string resaved = testsupport::FileBytes(PathOf("config.ini"));
     EXPECT_NE(resaved.find("pingbi=\r\n"), std::string::npos) << resaved;
     EXPECT_NE(resaved.find("2=false\r\n"), std::string::npos) << resaved;
     EXPECT_NE(resaved.find("6=true\r\n"), std::string::npos) << resaved;

@@ -14,6 +14,7 @@
 
 #include "app/command_line_options.h"
 #include "search/result_csv.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_folder.h"
 
 extern char** environ;
@@ -28,11 +29,6 @@ struct Finished {
     std::string Out;
     std::string Err;
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // This environment without a display, with `extra` added.
 std::vector<std::string> EnvironmentWithoutDisplay(const std::vector<std::string>& extra) {
@@ -94,8 +90,8 @@ protected:
         if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
             finished.ExitCode = WEXITSTATUS(status);
         }
-        finished.Out = ReadFile(outFile);
-        finished.Err = ReadFile(errFile);
+        finished.Out = testsupport::FileBytes(outFile);
+        finished.Err = testsupport::FileBytes(errFile);
         return finished;
     }
 
@@ -129,7 +125,7 @@ TEST_F(CommandLineProgram, ARunNeedsNoDisplay) {
     // config.ini beside the program, which a run without --settings leaves as it finds it.
     const fs::path settings = fs::path(SEARCH_COLLECTOR_EXECUTABLE).parent_path() / "config.ini";
     const bool settingsThere = fs::exists(settings);
-    const std::string settingsBefore = ReadFile(settings);
+    const std::string settingsBefore = testsupport::FileBytes(settings);
     for (const std::vector<std::string>& platform :
          {std::vector<std::string>{}, std::vector<std::string>{"QT_QPA_PLATFORM=invalid"},
           std::vector<std::string>{"QT_QPA_PLATFORM=xcb"}}) {
@@ -138,9 +134,9 @@ TEST_F(CommandLineProgram, ARunNeedsNoDisplay) {
                                              EnvironmentWithoutDisplay(platform), true);
         EXPECT_EQ(finished.ExitCode, 128 + SIGTERM) << finished.Err;
         EXPECT_EQ(finished.Err, "");
-        EXPECT_EQ(ReadFile(folder_.Path() / "rows.csv"), search::ResultCsv().Bytes());
+        EXPECT_EQ(testsupport::FileBytes(folder_.Path() / "rows.csv"), search::ResultCsv().Bytes());
         EXPECT_EQ(fs::exists(settings), settingsThere);
-        EXPECT_EQ(ReadFile(settings), settingsBefore);
+        EXPECT_EQ(testsupport::FileBytes(settings), settingsBefore);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "search/settings_file.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/program_text.h"
 
 namespace search {
@@ -69,11 +70,7 @@ protected:
     void Write(const std::string& content) const {
         std::ofstream(folder_ / "config.ini", std::ios::binary) << content;
     }
-    std::string Content() const {
-        std::ostringstream content;
-        content << std::ifstream(folder_ / "config.ini", std::ios::binary).rdbuf();
-        return content.str();
-    }
+    std::string Content() const { return testsupport::FileBytes(folder_ / "config.ini"); }
 
     fs::path folder_;
 };

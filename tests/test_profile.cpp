@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/local_users.h"
 #include "tests/support/scratch_folder.h"
 
@@ -27,12 +28,7 @@ namespace {
 class ProfileTest : public ::testing::Test {
 protected:
     void WriteBytes(const std::string& bytes) { std::ofstream(file_, std::ios::binary) << bytes; }
-    std::string ReadBytes() const {
-        std::ifstream in(file_, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    std::string ReadBytes() const { return testsupport::FileBytes(file_); }
     // Names in the folder other than config.ini: leftovers of a write.
     std::vector<std::string> Leftovers() const {
         std::vector<std::string> names;
@@ -48,13 +44,6 @@ protected:
     const fs::path folder_ = scratch_.Path();
     const fs::path file_ = folder_ / "config.ini";
 };
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // Lets files of this process grow to `bytes` at most while it lives; a write beyond fails with EFBIG
 // instead of raising SIGXFSZ.
@@ -242,7 +231,7 @@ TEST_F(ProfileTest, AWriteMakesANewFileAndLeavesTheOldOneToItsOtherNames) {
     struct stat after {};
     ASSERT_EQ(::stat(file_.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_EQ(ReadFile(held), "[s]\r\nk=1\r\n");
+    EXPECT_EQ(testsupport::FileBytes(held), "[s]\r\nk=1\r\n");
     EXPECT_EQ(ReadBytes(), "[s]\r\nk=2\r\n");
 }
 
@@ -253,13 +242,13 @@ TEST_F(ProfileTest, TheUsersOwnLinksAreFollowedToTheFileTheyName) {
     fs::create_symlink("middle.ini", file_);
     EXPECT_EQ(GetString(file_, "s", "k", ""), "1");
     ASSERT_TRUE(WriteString(file_, "s", "k", "2"));
-    EXPECT_EQ(ReadFile(real), "[s]\r\nk=2\r\n");
+    EXPECT_EQ(testsupport::FileBytes(real), "[s]\r\nk=2\r\n");
     EXPECT_TRUE(fs::is_symlink(file_));
     EXPECT_TRUE(fs::is_symlink(folder_ / "middle.ini"));
     // A link to a file not there yet creates it where the link points.
     fs::remove(real);
     ASSERT_TRUE(WriteString(file_, "s", "k", "3"));
-    EXPECT_EQ(ReadFile(real), "[s]\r\nk=3\r\n");
+    EXPECT_EQ(testsupport::FileBytes(real), "[s]\r\nk=3\r\n");
 }
 
 // One save must not turn a file outside the folder into a settings file: a link of another user is
@@ -281,7 +270,7 @@ TEST_F(ProfileTest, ALinkOfAnotherUserIsNeitherWrittenNorReadThrough) {
         }
         EXPECT_FALSE(WriteString(link, "s", "k", "v"));
         EXPECT_EQ(GetString(link, "s", "k", "default"), "default");
-        EXPECT_EQ(ReadFile(outside), text);
+        EXPECT_EQ(testsupport::FileBytes(outside), text);
         EXPECT_TRUE(fs::is_symlink(link));
     }
     EXPECT_EQ(Leftovers().size(), 3u) << "the two links and the text file, nothing else";
@@ -369,7 +358,7 @@ TEST_F(ProfileTest, AnEditGivesWhatTheSameWritesOneByOneGiveAndWritesOnlyOnSave)
             EXPECT_EQ(ReadBytes(), *start);
         }
         ASSERT_TRUE(edit.Save());
-        EXPECT_EQ(ReadBytes(), ReadFile(oneByOne));
+        EXPECT_EQ(ReadBytes(), testsupport::FileBytes(oneByOne));
     }
 }
 

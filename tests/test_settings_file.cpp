@@ -15,6 +15,7 @@
 #include "platform/profile.h"
 #include "search/date_time_text.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/local_users.h"
 #include "tests/support/program_text.h"
 #include "tests/support/scratch_folder.h"
@@ -30,12 +31,7 @@ class SettingsFileTest : public ::testing::Test {
 protected:
     fs::path File() const { return folder_ / "config.ini"; }
     void WriteFile(const std::string& bytes) { std::ofstream(File(), std::ios::binary) << bytes; }
-    std::string ReadFile() const {
-        std::ifstream in(File(), std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    std::string ReadFile() const { return testsupport::FileBytes(File()); }
 
     const testsupport::ScratchFolder scratch_{"settings-test"};
     const fs::path folder_ = scratch_.Path();
@@ -324,10 +320,7 @@ TEST_F(SettingsFileTest, ASaveGivesWhatItsKeysWrittenOneByOneGive) {
             WriteString(file, "date", "6", window->IsSelected(Control::单选框6) ? "true" : "false");
 
             SaveSettings(*window, folder_);
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream expected;
-            expected << in.rdbuf();
-            EXPECT_EQ(ReadFile(), expected.str());
+            EXPECT_EQ(ReadFile(), testsupport::FileBytes(file));
         }
     }
 }
@@ -387,10 +380,7 @@ TEST_F(SettingsFileTest, AnotherUsersLinkIsNeitherFollowedNorRead) {
     ASSERT_TRUE(testsupport::GiveToAnotherUser(File()));
     FakeWindow window;
     SaveSettings(window, folder_);
-    std::ifstream in(outside, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[system]\n" + notes);
+    EXPECT_EQ(testsupport::FileBytes(outside), "[system]\n" + notes);
     EXPECT_TRUE(fs::is_symlink(File()));
     FakeWindow started;
     LoadSettings(started, folder_);

@@ -1,5 +1,6 @@
 // Temporary folders, free ports and foreground child processes for the real-peer fixtures.
 #include "tests/support/peer_process.h"
+#include "tests/support/file_bytes.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -59,10 +60,7 @@ bool TempFolder::Write(const std::string& name, const std::string& content) cons
 }
 
 std::string TempFolder::Read(const std::string& name) const {
-    std::ifstream file(path_ / name, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
+    return FileBytes(path_ / name);
 }
 
 int FreeLoopbackPort() {
