@@ -2,17 +2,20 @@
 // SearchRun runs on them as if its button had been pressed, and the rows go out.
 #include "app/command_line.h"
 
+#include <QByteArray>
+#include <QFile>
+
 #include <optional>
 
 #include "app/command_line_options.h"
 #include "app/headless_controls.h"
 #include "app/row_output.h"
-#include "app/whole_file.h"
 #include "platform/codepage.h"
 #include "search/search_run.h"
 #include "search/service_session.h"
 #include "search/settings_file.h"
 #include "search/text_to_integer.h"
+#include "ui/whole_file.h"
 
 namespace app {
 
@@ -52,8 +55,10 @@ void SetControls(const CommandLineOptions& options, HeadlessControls& controls) 
 bool WriteRows(const std::string& bytes, const std::optional<std::string>& outputFile,
                const CommandLineContext& context) {
     if (outputFile) {
-        if (const std::optional<std::string> error = ReplaceFileWhole(*outputFile, bytes)) {
-            context.Err << kProgramName << ": cannot write " << *outputFile << ": " << *error << '\n';
+        if (const std::optional<QString> error =
+                ui::ReplaceFileWhole(QFile::decodeName(QByteArray::fromStdString(*outputFile)), bytes)) {
+            context.Err << kProgramName << ": cannot write " << *outputFile << ": " << error->toStdString()
+                        << '\n';
             return false;
         }
         return true;

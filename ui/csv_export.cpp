@@ -3,12 +3,12 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringView>
 #include <optional>
 
 #include "search/result_csv.h"
+#include "ui/whole_file.h"
 
 namespace ui {
 
@@ -61,25 +61,6 @@ int RowCountOf(const std::vector<RowBlock>& blocks) {
 
 // Replaces `path` with `bytes`: the new content goes to a file beside it that takes its name only
 // when whole. The error's text when that fails.
-std::optional<QString> WriteWhole(const QString& path, const std::string& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return file.errorString();
-    }
-    // A short write sets no error; the write of the rest then fails with the reason.
-    for (std::size_t done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
-        if (written <= 0) {
-            return file.errorString();
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 QString ExportFileName(const QString& keyword, const QDateTime& now) {
@@ -119,7 +100,7 @@ void ExportRowsToCsv(const ReportList& list, const QString& keyword, StatusLine&
     }
     const std::vector<RowBlock> blocks = RowsToExport(list);
     const QString shownPath = QDir::toNativeSeparators(*path);
-    if (const std::optional<QString> error = WriteWhole(*path, RowsAsCsv(list, blocks))) {
+    if (const std::optional<QString> error = ReplaceFileWhole(*path, RowsAsCsv(list, blocks))) {
         status.Show(QStringLiteral("导出失败：%1（%2）").arg(shownPath, *error));
         return;
     }
