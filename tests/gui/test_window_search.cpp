@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "platform/codepage.h"
+#include "platform/http_request_limit.h"
 #include "tests/gui/window_fixture.h"
 #include "tests/support/fake_search_service.h"
 
@@ -43,19 +44,23 @@ protected:
     testsupport::FakeSearchService service_;
 };
 
-// Counts the timer's ticks and the window's paint events while it lives.
+// Counts the timer's ticks and the window's paint events while it lives, and closes the window at
+// a given tick: the close can only come while the window still handles its events, however slow
+// the machine.
 class Liveliness : public QObject {
 public:
-    explicit Liveliness(MainWindow& window) : window_(window) {
+    Liveliness(MainWindow& window, int closeAtTick) : window_(window), closeAtTick_(closeAtTick) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             ++ticks_;
             window_.SetStatusText("tick " + std::to_string(ticks_));
+            if (ticks_ == closeAtTick_) {
+                window_.close();
+            }
         });
         timer_.start(10);
         qApp->installEventFilter(this);
     }
     ~Liveliness() override { qApp->removeEventFilter(this); }
-    int Ticks() const { return ticks_; }
     int Paints() const { return paints_; }
 
 protected:
@@ -70,6 +75,7 @@ protected:
 private:
     MainWindow& window_;
     QTimer timer_;
+    int closeAtTick_;
     int ticks_ = 0;
     int paints_ = 0;
 };
@@ -110,14 +116,15 @@ TEST_F(WindowSearch, TheWindowLivesOnDuringASlowPageAndClosingItEndsTheRequest) 
     ChooseManualPageOne();
     TypeKeyword("qt");
     SlowFirstPage();
-    Liveliness liveliness(*window_);
-    QTimer::singleShot(300, window_.get(), [this] { window_->close(); });
+    // A window that froze for the request would see its tenth tick only after the request ended,
+    // here after the shortened whole-request limit, and the page would have failed unclosed.
+    const platform::http::testing::ScopedWholeRequestLimit limit(std::chrono::seconds(20));
+    Liveliness liveliness(*window_, 10);
     QTest::mouseClick(Find<QPushButton>("按钮EX1"), Qt::LeftButton);
 
     EXPECT_TRUE(window_->WindowClosed());
     EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
     EXPECT_LT(service_.BytesSent(), kLongTitle);
-    EXPECT_GT(liveliness.Ticks(), 5);
     EXPECT_GT(liveliness.Paints(), 0);
     EXPECT_EQ(window_->RowCount(), 0);
 }
@@ -127,8 +134,17 @@ TEST_F(WindowSearch, PressingStopDuringASlowPageEndsTheRunAtOnce) {
     window_->SetText(Control::编辑框6, "5");
     TypeKeyword("qt");
     SlowFirstPage();
+    const platform::http::testing::ScopedWholeRequestLimit limit(std::chrono::seconds(20));
     auto* button = Find<QPushButton>("按钮EX1");
-    QTimer::singleShot(300, window_.get(), [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    // "Stop" is pressed once the page is being sent, whenever that is on this machine.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [this, &watch, button] {
+        if (!service_.PagesAsked().empty()) {
+            watch.stop();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    watch.start(10);
     QTest::mouseClick(button, Qt::LeftButton);
 
     EXPECT_FALSE(window_->WindowClosed());
