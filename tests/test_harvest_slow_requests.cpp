@@ -39,12 +39,28 @@ protected:
     PageOutcome Harvest() {
         return HarvestPage(window_, session_, 1, "kw", {}, "", [this] { return running_; });
     }
-    // The run is stopped, or the window closed, at the first turn the window gets during a request.
+    // The run is stopped at the first turn the window gets during a request.
     void StopAtFirstTurn() {
         window_.OnEachRequestSlice([this](int) { running_ = false; });
     }
-    void CloseAtFirstTurn() {
-        window_.OnEachRequestSlice([this](int) { window_.Close(); });
+    // The run is stopped, or the window closed, at the first turn once the service has been asked
+    // for `links` redirect links (on a busy machine the quick requests before give turns too); the
+    // number of that turn is kept in actedAt_.
+    void StopDuringLinkRequest(int links) {
+        window_.OnEachRequestSlice([this, links](int slice) {
+            if (actedAt_ == 0 && service_.LinkRequestCount() == links) {
+                actedAt_ = slice;
+                running_ = false;
+            }
+        });
+    }
+    void CloseDuringLinkRequest(int links) {
+        window_.OnEachRequestSlice([this, links](int slice) {
+            if (actedAt_ == 0 && service_.LinkRequestCount() == links) {
+                actedAt_ = slice;
+                window_.Close();
+            }
+        });
     }
     static std::size_t EmptyPageBytes() { return FakeSearchService::ResultPage({}).size(); }
     // The redirect link of `id` answers with its target, trickled out at `pace`.
@@ -56,6 +72,7 @@ protected:
     FakeWindow window_;
     search::ServiceSession session_;
     bool running_ = true;
+    int actedAt_ = 0;
 };
 
 TEST_F(HarvestSlowRequestsTest, AStopDuringThePageRequestGivesItUpAndSaysSo) {
@@ -95,9 +112,16 @@ TEST_F(HarvestSlowRequestsTest, AClosedWindowGivesUpTheHomeVisitOrThePageRequest
             session.HomePageVisited();
             service.TricklePage(1, kCrawl);
         }
-        window.OnEachRequestSlice([&window](int) { window.Close(); });
+        // Closed once the service has the request: a busy machine may give a turn before it arrives.
+        int closedAt = 0;
+        window.OnEachRequestSlice([&](int slice) {
+            if (closedAt == 0 && !service.ServiceRequests().empty()) {
+                closedAt = slice;
+                window.Close();
+            }
+        });
         EXPECT_EQ(HarvestPage(window, session, 1, "kw", {}, ""), PageOutcome::WindowClosed);
-        EXPECT_EQ(window.RequestSliceCount(), 1);
+        EXPECT_EQ(window.RequestSliceCount(), closedAt);
         EXPECT_TRUE(window.StatusTexts().empty());
         EXPECT_EQ(service.PagesAsked().size(), home ? 0u : 1u);
         EXPECT_LT(service.BytesSent(), EmptyPageBytes());
@@ -108,9 +132,9 @@ TEST_F(HarvestSlowRequestsTest, AClosedWindowGivesUpTheHomeVisitOrThePageRequest
 // without a further request.
 TEST_F(HarvestSlowRequestsTest, AStopDuringALinkRequestListsTheRestOfThePageUnresolved) {
     TrickleLink("1-3", kCrawl);
-    StopAtFirstTurn();
+    StopDuringLinkRequest(3);
     EXPECT_EQ(Harvest(), PageOutcome::Harvested);
-    EXPECT_EQ(window_.RequestSliceCount(), 1);
+    EXPECT_EQ(window_.RequestSliceCount(), actedAt_) << "no request after the stop";
     EXPECT_EQ(service_.LinkRequestCount(), 3);
     ASSERT_EQ(window_.RowCount(), 11);
     for (int i = 1; i <= 10; ++i) {
@@ -125,8 +149,9 @@ TEST_F(HarvestSlowRequestsTest, AStopDuringALinkRequestListsTheRestOfThePageUnre
 
 TEST_F(HarvestSlowRequestsTest, AClosedWindowGivesUpALinkRequestAndTheRowKeepsItsLink) {
     TrickleLink("1-3", kCrawl);
-    CloseAtFirstTurn();
+    CloseDuringLinkRequest(3);
     EXPECT_EQ(Harvest(), PageOutcome::WindowClosed);
+    EXPECT_EQ(window_.RequestSliceCount(), actedAt_);
     EXPECT_EQ(service_.LinkRequestCount(), 3);
     ASSERT_EQ(window_.RowCount(), 4);
     EXPECT_EQ(window_.Cell(2, ResultColumn::Link), FakeSearchService::Target("1-2"));
@@ -154,14 +179,14 @@ TEST_F(HarvestSlowRequestsTest, ARequestGoesOnWhileTheWindowHandlesItsEvents) {
     }
 }
 
-// Events come between a row's appending and its link: rows deleted before it move it up (here the
-// row listed before the page), and a cleared list takes it away; the link goes to the row where it
-// now is, or nowhere.
+// Events come between a row's appending and its link (here during the second link's request): rows
+// deleted before it move it up (the row listed before the page), and a cleared list takes it away;
+// the link goes to the row where it now is, or nowhere.
 TEST_F(HarvestSlowRequestsTest, ALinkGoesToItsRowWhereverTheRowHasMovedMeanwhile) {
     TrickleLink("1-2", kSlowLink);
     bool deleted = false;
     window_.OnEachRequestSlice([&](int) {
-        if (!deleted) {
+        if (!deleted && service_.LinkRequestCount() == 2) {
             deleted = true;
             window_.DeleteRow(0);
         }
@@ -176,9 +201,10 @@ TEST_F(HarvestSlowRequestsTest, ALinkGoesToItsRowWhereverTheRowHasMovedMeanwhile
 
     FakeWindow cleared;
     TrickleLink("2-2", kSlowLink);
+    const int linksBefore = service_.LinkRequestCount();
     bool clearedOnce = false;
     cleared.OnEachRequestSlice([&](int) {
-        if (!clearedOnce) {
+        if (!clearedOnce && service_.LinkRequestCount() == linksBefore + 2) {
             clearedOnce = true;
             cleared.DeleteAllRows();
         }

@@ -740,9 +740,13 @@ TEST_F(SearchRunTest, AStopPressDuringALinkRequestListsThePageAndEndsTheRun) {
 TEST_F(SearchRunTest, ARunStartedRightAfterAStopLeavesTheStoppedRunsRequestToEnd) {
     AutomaticPages("1", "5");
     service_.TricklePage(1, kCrawl);
+    bool pressed = false;
     int slicesAfterNestedRun = 0;
+    // The nested run's own requests give the window turns too, some before the service has seen
+    // page 8 asked for: only the first turn presses.
     window_.OnEachRequestSlice([&](int) {
-        if (slicesAfterNestedRun == 0 && service_.PagesAsked().size() == 1) {
+        if (!pressed && service_.PagesAsked().size() == 1) {
+            pressed = true;
             Press();  // Stop
             window_.SetText(Control::编辑框5, "8");
             window_.SetText(Control::编辑框6, "8");
