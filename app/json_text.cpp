@@ -1,12 +1,13 @@
 // JSON string escaping.
 #include "app/json_text.h"
 
+#include "text/hex_digits.h"
+
 namespace app {
 namespace {
 
 constexpr std::string_view kLineSeparator = "\xE2\x80\xA8";       // U+2028
 constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9";  // U+2029
-constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 void AppendControl(std::string& out, unsigned char c) {
     switch (c) {
@@ -27,8 +28,7 @@ void AppendControl(std::string& out, unsigned char c) {
             return;
         default:
             out.append("\\u00");
-            out.push_back(kHexDigits[c >> 4]);
-            out.push_back(kHexDigits[c & 0xF]);
+            out.append(text::HexDigits(c, 2, text::HexCase::Lower));
     }
 }
 
