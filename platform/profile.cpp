@@ -2,17 +2,10 @@
 // among them, and a save writes a new file that replaces the old one by rename.
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <cerrno>
 
-#include "platform/file_descriptor.h"
 #include "platform/leftover_files.h"
+#include "platform/own_files.h"
 #include "text/ascii_case.h"
 #include "text/blanks.h"
 #include "text/character_length.h"
@@ -20,13 +13,10 @@
 namespace platform::profile {
 namespace {
 
+using files::FileContent;
+using files::OwnFileBehind;
+using files::ReadFile;
 using text::CharacterLength;
-
-// A temporary file is named after its target, this marker, the process id and a counter.
-constexpr std::string_view kTemporaryMarker = ".tmp-";
-
-// As many links as the kernel follows in one path.
-constexpr int kMostLinks = 40;
 
 // Names and values lose the spaces and tabs around them, and CR too, so a line that ends in CR CR LF
 // still gives its value clean.
@@ -129,131 +119,6 @@ Location Find(const std::vector<std::string>& lines, std::string_view section, s
     return found;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The file a path names, behind the symbolic links of the user running the program; nullopt when a
-// link of someone else, or a chain of links too long to be meant, stands in the way. A link that
-// names a file not there yet leads to where that file would be created.
-std::optional<std::filesystem::path> OwnFileBehind(std::filesystem::path file) {
-    for (int links = 0; links <= kMostLinks; ++links) {
-        struct stat status {};
-        if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return file;
-        }
-        if (status.st_uid != ::geteuid()) {
-            return std::nullopt;
-        }
-        std::error_code error;
-        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
-        if (error) {
-            return std::nullopt;
-        }
-        file = file.parent_path() / target;
-    }
-    return std::nullopt;
-}
-
-bool InGroup(gid_t group) {
-    if (group == ::getegid()) {
-        return true;
-    }
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
-    const int got = ::getgroups(static_cast<int>(groups.size()), groups.data());
-    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
-}
-
-// What the permission bits let the user do, not what the user could force: for root too, a file
-// that nobody may write (mode 0444) is one to leave alone.
-bool UserMayWrite(const struct stat& status) {
-    if (status.st_uid == ::geteuid()) {
-        return (status.st_mode & S_IWUSR) != 0;
-    }
-    if (InGroup(status.st_gid)) {
-        return (status.st_mode & S_IWGRP) != 0;
-    }
-    return (status.st_mode & S_IWOTH) != 0;
-}
-
-struct FileContent {
-    enum class Outcome { Read, Missing, Unreadable };
-    Outcome Result = Outcome::Unreadable;
-    std::string Bytes;
-    bool Writable = false;  // by the user, as the permission bits say
-};
-
-// The links were followed already: the name itself is opened, and a pipe or device planted under it
-// is neither waited on nor read.
-FileContent ReadFile(const std::filesystem::path& file) {
-    FileContent content;
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.Valid()) {
-        content.Result = errno == ENOENT ? FileContent::Outcome::Missing : FileContent::Outcome::Unreadable;
-        return content;
-    }
-    struct stat status {};
-    if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return content;
-    }
-    content.Bytes.reserve(static_cast<std::size_t>(status.st_size));
-    std::array<char, 65536> buffer;
-    for (;;) {
-        ssize_t got = ::read(fd.Get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return content;
-        }
-        if (got == 0) {
-            break;
-        }
-        content.Bytes.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    content.Result = FileContent::Outcome::Read;
-    content.Writable = UserMayWrite(status);
-    return content;
-}
-
-std::filesystem::path TemporaryName(const std::filesystem::path& target) {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path temporary = target;
-    temporary += std::string(kTemporaryMarker) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    return temporary;
-}
-
-// Writes the bytes to a temporary file beside `target`, flushed to disk, and renames it over
-// `target`, which keeps its permissions.
-bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
-    const std::filesystem::path temporary = TemporaryName(target);
-    struct stat former {};
-    const bool hadFile = ::lstat(target.c_str(), &former) == 0;
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd.Valid()) {
-        return false;
-    }
-    bool written = WriteAll(fd.Get(), bytes) &&
-                   (!hadFile || ::fchmod(fd.Get(), former.st_mode & 07777) == 0) && ::fsync(fd.Get()) == 0;
-    written = fd.Close() && written;
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::string_view FirstLine(std::string_view value) {
     return value.substr(0, value.find_first_of("\r\n"));
 }
@@ -329,7 +194,7 @@ bool Edit::Save() {
         bytes += line;
         bytes += "\r\n";
     }
-    return ReplaceFile(target_, bytes);
+    return !files::ReplaceFile(target_, bytes);
 }
 
 void RemoveLeftovers(const std::filesystem::path& file) {
@@ -337,7 +202,7 @@ void RemoveLeftovers(const std::filesystem::path& file) {
     if (!target) {
         return;
     }
-    const std::string prefix = target->filename().string() + std::string(kTemporaryMarker);
+    const std::string prefix = files::TemporaryPrefix(*target);
     const std::filesystem::path folder = target->has_parent_path() ? target->parent_path() : ".";
     leftovers::RemoveLeftovers(folder, {prefix});
 }

@@ -1,0 +1,43 @@
+// Reading and replacing the small files the program keeps for its user (settings, cookies, saved
+// pages), with one set of rules: a symbolic link is followed only when it belongs to the user
+// running the program, a pipe or device planted under the name is neither waited on nor read, and a
+// file is replaced whole (a temporary file beside it, flushed to disk, then a rename), so a write cut
+// short leaves the former file as it was.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace platform::files {
+
+// The file a path names, behind the symbolic links of the user running the program; nullopt when a
+// link of someone else, or a chain of links too long to be meant, stands in the way. A link that
+// names a file not there yet leads to where that file would be created.
+std::optional<std::filesystem::path> OwnFileBehind(std::filesystem::path file);
+
+struct FileContent {
+    enum class Outcome { Read, Missing, Unreadable };
+    Outcome Result = Outcome::Unreadable;
+    std::string Bytes;
+    bool Writable = false;  // by the user, as the permission bits say
+};
+
+// Reads `file` itself, without following a link at its name: a folder, pipe, device or link there
+// is Unreadable. Resolve the user's links first with OwnFileBehind.
+FileContent ReadFile(const std::filesystem::path& file);
+
+// Writes `bytes` to a temporary file beside `target`, flushes it to disk and renames it over
+// `target`. The new file takes `mode` when one is given; otherwise the former file's permissions, or
+// those a new file gets under the umask. The system's error when any step fails; the temporary file
+// is gone then and `target` untouched.
+std::error_code ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
+                            std::optional<unsigned> mode = std::nullopt);
+
+// The start of the names ReplaceFile gives the temporary files of `target` ("config.ini.tmp-"),
+// which a process killed before its rename leaves behind.
+std::string TemporaryPrefix(const std::filesystem::path& target);
+
+}  // namespace platform::files
