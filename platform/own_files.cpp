@@ -133,6 +133,8 @@ FileContent ReadFile(const std::filesystem::path& file) {
     }
     content.Result = FileContent::Outcome::Read;
     content.Writable = UserMayWrite(status);
+    content.Trusted =
+        (status.st_uid == ::geteuid() || status.st_uid == 0) && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     return content;
 }
 

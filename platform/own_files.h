@@ -23,6 +23,9 @@ struct FileContent {
     Outcome Result = Outcome::Unreadable;
     std::string Bytes;
     bool Writable = false;  // by the user, as the permission bits say
+    // Owned by the user running the program or by root, and writable by no one else: a file that
+    // another user cannot have planted or changed.
+    bool Trusted = false;
 };
 
 // Reads `file` itself, without following a link at its name: a folder, pipe, device or link there

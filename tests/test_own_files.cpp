@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/local_users.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -60,6 +61,30 @@ TEST_F(OwnFiles, OnlyARegularFileAtTheNameItselfIsRead) {
     EXPECT_EQ(ReadFile(folder_.Path() / "link").Result, FileContent::Outcome::Unreadable);
     EXPECT_EQ(ReadFile(folder_.Path()).Result, FileContent::Outcome::Unreadable);
     EXPECT_EQ(ReadFile(folder_.Path() / "none").Result, FileContent::Outcome::Missing);
+}
+
+TEST_F(OwnFiles, OnlyAFileNoOneElseMayWriteIsTrusted) {
+    std::ofstream(file_) << "bytes";
+    struct Case {
+        unsigned Mode;
+        bool Trusted;
+    };
+    for (const Case& c : {Case{0600, true}, Case{0644, true}, Case{0400, true}, Case{0620, false},
+                          Case{0602, false}, Case{0666, false}}) {
+        std::filesystem::permissions(file_, std::filesystem::perms(c.Mode));
+        EXPECT_EQ(ReadFile(file_).Trusted, c.Trusted) << std::oct << c.Mode;
+    }
+}
+
+TEST_F(OwnFiles, AFileOfAnotherUserIsNotTrusted) {
+    if (!testsupport::CanGiveFilesAway()) {
+        GTEST_SKIP() << "only root can hand a file to another user";
+    }
+    std::ofstream(file_) << "bytes";
+    std::filesystem::permissions(file_, std::filesystem::perms(0644));
+    ASSERT_TRUE(testsupport::GiveToAnotherUser(file_));
+    EXPECT_EQ(ReadFile(file_).Result, FileContent::Outcome::Read);
+    EXPECT_FALSE(ReadFile(file_).Trusted);
 }
 
 TEST_F(OwnFiles, TheTemporaryPrefixIsTheOneLeftoverSweepsLookFor) {
