@@ -11,6 +11,7 @@
 #include "app/headless_controls.h"
 #include "app/row_output.h"
 #include "platform/codepage.h"
+#include "platform/private_folder.h"
 #include "search/search_run.h"
 #include "search/service_session.h"
 #include "search/settings_file.h"
@@ -99,6 +100,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineC
     std::optional<std::filesystem::path> settingsFolder;
     if (options.Settings) {
         settingsFolder = context.ProgramFolder;
+        // The user's folder of an installed program may not be there yet.
+        platform::files::CreatePrivateFolder(*settingsFolder);
         search::LoadSettings(controls, *settingsFolder);
     }
     SetControls(options, controls);

@@ -22,7 +22,7 @@ inline constexpr int kExitSignalBase = 128;
 struct CommandLineContext {
     std::ostream& Out;                    // the rows without --output; the usage with --help
     std::ostream& Err;                    // the status texts; messages; the usage after bad arguments
-    std::filesystem::path ProgramFolder;  // holds config.ini, used with --settings alone
+    std::filesystem::path ProgramFolder;  // holds config.ini (made when missing), used with --settings alone
     StopRequest& Stop;                    // ends the run as closing the window would
 };
 

@@ -325,8 +325,10 @@ Without any argument the program opens its window.
   --output FILE         write the rows to FILE, replaced only once it is whole (the default:
                         standard output)
   --json                JSON lines {"n":1,"title":"...","link":"...","page":1} instead of CSV
-  --settings            use config.ini beside the program as the window does: its blacklist
-                        and time window unless given here, its pause, and save the options
+  --settings            use the window's config.ini (beside the program, or in
+                        ~/.config/search-collector when installed) as the window does: its
+                        blacklist and time window unless given here, its pause, and save
+                        the options
   --help                print this text
 
 A value may also follow its option after "=", as in --keyword=WORDS.

@@ -19,10 +19,12 @@ int RunWindow(int argc, char* argv[]) {
     // The GUI thread's initialisation lasts for the process; the program's own pairs nest in it.
     const platform::com::Scope guiThread;
 
-    const std::filesystem::path programFolder = app::ProgramFolder();
-    ui::MainWindow window(programFolder);
-    app::ConnectCanBeClosedHandler(window, programFolder);
-    if (app::RunCreatedHandler(window, programFolder, app::ShowErrorReport) != app::StartupResult::Ready) {
+    // Matches the installed menu entry, so that desktops show its name and icon for the window.
+    QApplication::setDesktopFileName(QStringLiteral(SEARCH_COLLECTOR_APP_ID));
+    const app::FileLocations locations = app::ProgramFileLocations();
+    ui::MainWindow window(locations.SettingsFolder);
+    app::ConnectCanBeClosedHandler(window, locations);
+    if (app::RunCreatedHandler(window, locations, app::ShowErrorReport) != app::StartupResult::Ready) {
         return 1;
     }
     window.show();
@@ -37,7 +39,8 @@ int RunWithoutWindow(int argc, char* argv[]) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     QCoreApplication core(argc, argv);
     const platform::com::Scope mainThread;
-    const app::CommandLineContext context{std::cout, std::cerr, app::ProgramFolder(), stop};
+    const app::CommandLineContext context{std::cout, std::cerr, app::ProgramFileLocations().SettingsFolder,
+                                          stop};
     return app::RunCommandLine(arguments, context);
 }
 

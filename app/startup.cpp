@@ -12,6 +12,7 @@
 #include "app/embedded_files.h"
 #include "platform/checked_library.h"
 #include "platform/leftover_files.h"
+#include "platform/private_folder.h"
 #include "search/settings_file.h"
 #include "ui/program_text.h"
 #include "ui/tip_index.h"
@@ -117,11 +118,25 @@ bool AttachSkin(const std::filesystem::path& libraryFile, const QString& skinPat
 }
 
 // Partly written files of earlier starts and saves whose process was killed on the way.
-void RemoveLeftovers(const std::filesystem::path& programFolder) {
+void RemoveLeftovers(const FileLocations& locations) {
     const std::string libraryPart = std::string(kLibraryName) + kPartialMarker;
     const std::string skinPart = std::string(kSkinFileName) + kPartialMarker;
-    platform::leftovers::RemoveLeftovers(programFolder, {libraryPart, skinPart});
-    RemoveSettingsLeftovers(programFolder);
+    platform::leftovers::RemoveLeftovers(locations.DataFolder, {libraryPart, skinPart});
+    RemoveSettingsLeftovers(locations.SettingsFolder);
+}
+
+// The files of a program run from anywhere but an install: all beside it.
+FileLocations PortableLocations(const std::filesystem::path& programFolder) {
+    return FileLocations{false, programFolder, programFolder, std::nullopt};
+}
+
+// The user's folders of an installed program, made on its first start. A failure shows later, as a
+// settings file that cannot be saved.
+void CreateUserFolders(const FileLocations& locations) {
+    if (locations.Installed) {
+        platform::files::CreatePrivateFolder(locations.SettingsFolder);
+        platform::files::CreatePrivateFolder(locations.DataFolder);
+    }
 }
 
 }  // namespace
@@ -134,29 +149,54 @@ std::filesystem::path ProgramFolder() {
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
 }
 
+FileLocations ProgramFileLocations() {
+    return LocateFiles(ProgramFolder(), UserEnvironment::OfThisProcess(), InstallLayout::OfThisBuild());
+}
+
 StartupResult RunCreatedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder,
                                 const ErrorReport& report) {
+    return RunCreatedHandler(window, PortableLocations(programFolder), report);
+}
+
+StartupResult RunCreatedHandler(ui::MainWindow& window, const FileLocations& locations,
+                                const ErrorReport& report) {
     ui::TipIndex = 1;
-    RemoveLeftovers(programFolder);
-    WriteEmbeddedFile(programFolder / kLibraryName, EmbeddedSkinLibrary());
-    WriteEmbeddedFile(programFolder / kSkinFileName, EmbeddedSkinFile());
-    SetHiddenAttributeAlone(PathOf(programFolder, kLibraryName));
-    if (!AttachSkin(programFolder / kLibraryName, PathOf(programFolder, kSkinFileName), report)) {
+    CreateUserFolders(locations);
+    RemoveLeftovers(locations);
+    std::filesystem::path library = locations.DataFolder / kLibraryName;
+    if (locations.InstalledLibrary) {
+        library = *locations.InstalledLibrary;
+    } else {
+        WriteEmbeddedFile(library, EmbeddedSkinLibrary());
+        SetHiddenAttributeAlone(QString::fromStdU16String(library.u16string()));
+    }
+    WriteEmbeddedFile(locations.DataFolder / kSkinFileName, EmbeddedSkinFile());
+    if (!AttachSkin(library, PathOf(locations.DataFolder, kSkinFileName), report)) {
         return StartupResult::SkinNotCallable;
     }
-    QFile::remove(PathOf(programFolder, kSkinFileName));
-    LoadSettings(window, programFolder);
+    QFile::remove(PathOf(locations.DataFolder, kSkinFileName));
+    LoadSettings(window, locations.SettingsFolder);
     window.SetStatusText(ui::ToProgramText(QStringLiteral("欢迎~")));
     return StartupResult::Ready;
 }
 
 void RunCanBeClosedHandler(const std::filesystem::path& programFolder) {
-    QFile::remove(PathOf(programFolder, kLibraryName));
+    RunCanBeClosedHandler(PortableLocations(programFolder));
+}
+
+void RunCanBeClosedHandler(const FileLocations& locations) {
+    if (!locations.InstalledLibrary) {
+        QFile::remove(PathOf(locations.DataFolder, kLibraryName));
+    }
 }
 
 void ConnectCanBeClosedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder) {
+    ConnectCanBeClosedHandler(window, PortableLocations(programFolder));
+}
+
+void ConnectCanBeClosedHandler(ui::MainWindow& window, const FileLocations& locations) {
     QObject::connect(&window, &ui::MainWindow::closing, &window,
-                     [programFolder] { RunCanBeClosedHandler(programFolder); });
+                     [locations] { RunCanBeClosedHandler(locations); });
 }
 
 }  // namespace app

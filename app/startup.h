@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/file_locations.h"
 #include "ui/main_window.h"
 
 namespace app {
@@ -25,6 +26,9 @@ enum class StartupResult {
 // The folder that holds the program's executable.
 std::filesystem::path ProgramFolder();
 
+// Where this program keeps its files, from the folder of its executable and the user's environment.
+FileLocations ProgramFileLocations();
+
 // The created handler, in its order: TipIndex := 1; files that killed starts and saves left half
 // written in `programFolder` removed; Skin.dll and normal.skin written there; the skin attached;
 // normal.skin deleted; the settings loaded; "欢迎~" shown. Failed writes and deletions are ignored.
@@ -34,11 +38,20 @@ std::filesystem::path ProgramFolder();
 StartupResult RunCreatedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder,
                                 const ErrorReport& report);
 
+// The same for any file locations: the user's folders are made (mode 0700) when missing; leftovers
+// are removed and normal.skin is written in the data folder; the library is the installed one when
+// there is one, else Skin.dll written in the data folder; the settings come from the settings folder.
+StartupResult RunCreatedHandler(ui::MainWindow& window, const FileLocations& locations,
+                                const ErrorReport& report);
+
 // Runs the can-be-closed handler whenever `window` is about to close.
 void ConnectCanBeClosedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder);
+void ConnectCanBeClosedHandler(ui::MainWindow& window, const FileLocations& locations);
 
 // The can-be-closed handler: deletes Skin.dll from `programFolder`; a failure is ignored and the
 // window closes all the same.
 void RunCanBeClosedHandler(const std::filesystem::path& programFolder);
+// The same for any file locations: an installed library is the package's, and stays.
+void RunCanBeClosedHandler(const FileLocations& locations);
 
 }  // namespace app

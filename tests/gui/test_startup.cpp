@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/embedded_files.h"
+#include "app/file_locations.h"
 #include "app/startup.h"
 #include "tests/support/local_users.h"
 #include "ui/tip_index.h"
@@ -248,6 +249,119 @@ TEST_F(Startup, TheCopiedProgramWritesItsLibraryAndDropsTheSkinFile) {
     EXPECT_EQ(process.state(), QProcess::Running) << "the program keeps running with its window";
     process.kill();
     process.waitForFinished(30000);
+}
+
+// An installed program: the package's library loaded where it lies, the skin file written and dropped
+// in the user's data folder, the settings read from the user's configuration folder, both folders
+// made for the user alone, and nothing written beside the executable or deleted from the install.
+class InstalledStartup : public Startup {
+protected:
+    void SetUp() override {
+        Startup::SetUp();
+        const InstallLayout layout = InstallLayout::OfThisBuild();
+        locations_.Installed = true;
+        locations_.SettingsFolder = Folder() / "home" / ".config" / "search-collector";
+        locations_.DataFolder = Folder() / "home" / ".local" / "share" / "search-collector";
+        locations_.InstalledLibrary = Folder() / "usr" / layout.LibraryFolder / "Skin.dll";
+        fs::create_directories(locations_.InstalledLibrary->parent_path());
+        std::ofstream(*locations_.InstalledLibrary, std::ios::binary) << EmbeddedSkinLibrary();
+        fs::permissions(*locations_.InstalledLibrary, fs::perms(0644));
+    }
+
+    StartupResult StartInstalled() {
+        ConnectCanBeClosedHandler(window_, locations_);
+        return RunCreatedHandler(window_, locations_,
+                                 [this](const QString& text) { reports_.push_back(text); });
+    }
+
+    static unsigned ModeOf(const fs::path& path) {
+        return static_cast<unsigned>(fs::status(path).permissions()) & 07777;
+    }
+
+    FileLocations locations_;
+};
+
+TEST_F(InstalledStartup, TheUsersFoldersAreMadeAndTheInstalledLibraryIsTaken) {
+    ASSERT_EQ(StartInstalled(), StartupResult::Ready);
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_EQ(qApp->styleSheet().toUtf8(),
+              QByteArray(EmbeddedSkinFile().data(), static_cast<qsizetype>(EmbeddedSkinFile().size())));
+    EXPECT_TRUE(testsupport::MapsFileFrom(locations_.InstalledLibrary->parent_path()));
+    for (const fs::path& folder : {locations_.SettingsFolder, locations_.DataFolder}) {
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
+    }
+    EXPECT_TRUE(fs::is_empty(locations_.DataFolder)) << "the skin file is dropped, no library written";
+    EXPECT_EQ(window_.StatusText(), "\xbb\xb6\xd3\xad~");
+
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    window_.close();
+    EXPECT_TRUE(fs::exists(*locations_.InstalledLibrary)) << "the package's library stays";
+}
+
+TEST_F(InstalledStartup, SettingsComeFromTheUsersConfigurationFolder) {
+    fs::create_directories(locations_.SettingsFolder);
+    // "广告" in program text.
+    std::ofstream(locations_.SettingsFolder / "config.ini") << "[system]\r\npingbi=\xb9\xe3\xb8\xe6\r\n";
+    WriteFile("config.ini", "[system]\r\npingbi=x\r\n");
+    ASSERT_EQ(StartInstalled(), StartupResult::Ready);
+    EXPECT_EQ(window_.Text(Control::编辑框3), "\xb9\xe3\xb8\xe6");
+}
+
+TEST_F(InstalledStartup, AConfigInTheUsersFolderLinkedToAnotherUsersFileIsLeftAlone) {
+    if (!testsupport::CanGiveFilesAway()) {
+        GTEST_SKIP() << "only root can plant another user's link";
+    }
+    fs::create_directories(locations_.SettingsFolder);
+    const fs::path planted = Folder() / "planted.ini";
+    const std::string plantedBytes = "[system]\r\npingbi=\xb9\xe3\xb8\xe6\r\n";
+    std::ofstream(planted) << plantedBytes;
+    fs::create_symlink(planted, locations_.SettingsFolder / "config.ini");
+    ASSERT_TRUE(testsupport::GiveToAnotherUser(locations_.SettingsFolder / "config.ini"));
+    ASSERT_EQ(StartInstalled(), StartupResult::Ready);
+    EXPECT_NE(window_.Text(Control::编辑框3), "\xb9\xe3\xb8\xe6");
+    std::ifstream in(planted, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), plantedBytes);
+}
+
+// The real program laid out as the package installs it, unpacked in a folder of its own.
+TEST_F(InstalledStartup, TheUnpackedProgramWritesNothingBesideItself) {
+    const InstallLayout layout = InstallLayout::OfThisBuild();
+    const fs::path prefix = Folder() / "usr";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories((prefix / layout.DesktopEntry).parent_path());
+    std::ofstream(prefix / layout.DesktopEntry) << "[Desktop Entry]\n";
+    const QString program = QString::fromStdU16String((prefix / "bin" / "search-collector").u16string());
+    ASSERT_TRUE(QFile::copy(SEARCH_COLLECTOR_EXECUTABLE, program));
+    // A skin file already there goes only once the skin is attached, so its absence marks the end of
+    // start-up.
+    fs::create_directories(locations_.DataFolder);
+    std::ofstream(locations_.DataFolder / "normal.skin") << "QWidget { color: red; }";
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("HOME", QString::fromStdU16String((Folder() / "home").u16string()));
+    environment.remove("XDG_CONFIG_HOME");
+    environment.remove("XDG_DATA_HOME");
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted(30000));
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            return fs::exists(locations_.SettingsFolder) &&
+                   !fs::exists(locations_.DataFolder / "normal.skin");
+        },
+        60000);
+    EXPECT_TRUE(settled);
+    EXPECT_EQ(process.state(), QProcess::Running) << "the program keeps running with its window";
+    process.kill();
+    process.waitForFinished(30000);
+    EXPECT_EQ(ModeOf(locations_.SettingsFolder), 0700u);
+    EXPECT_EQ(
+        QDir(QString::fromStdU16String((prefix / "bin").u16string())).entryList(QDir::Files | QDir::Hidden),
+        QStringList{"search-collector"});
 }
 
 }  // namespace
