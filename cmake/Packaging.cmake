@@ -6,11 +6,12 @@ set(CPACK_PACKAGE_VENDOR Shisuiji)
 set(CPACK_PACKAGE_CONTACT "Shisuiji <support@shisuiji.net>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "collect the titles and links of web-search results")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Search Collector asks a web-search service for a keyword, on the whole web or one site, within
-a time window, one result page or a range of pages, and lists the title and real link of each
-result, leaving out titles that hold a word of a blacklist. The rows can be opened, copied and
-exported as CSV. The same search runs from a command line for scheduled collection, writing CSV or
-JSON lines.")
+    "Search Collector asks a web-search service for a keyword, on the whole web
+or on one site, within a time window, one result page or a range of pages,
+and lists the title and real link of each result, leaving out titles that
+hold a word of a blacklist. The rows can be opened, copied and exported as
+CSV. The same search runs from a command line for scheduled collection,
+writing CSV or JSON lines.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 
