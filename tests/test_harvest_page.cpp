@@ -117,17 +117,29 @@ TEST_F(HarvestPageTest, ARowShowsNumberAndTitleBeforeItsLinkIsResolved) {
                                                   "SetCell(0,2," + FakeSearchService::Target("r1") + ")"}));
 }
 
-TEST_F(HarvestPageTest, AQuoteInATitleGivesNoRow) {
-    service_.SetResults([](int) {
-        return std::vector<FakeResult>{
-            {"say \\\"hi\\\"", FakeSearchService::RedirectLink("a")},
-            {"fine", FakeSearchService::RedirectLink("b")},
-        };
-    });
-    Harvest();
-    ASSERT_EQ(window_.RowCount(), 1);
-    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), "fine");
-    EXPECT_EQ(RunResultCount, 1);
+// A JSON-escaped quote or backslash belongs to the title or link; the result is counted and listed.
+TEST_F(HarvestPageTest, AQuoteOrBackslashInATitleOrLinkKeepsItsResult) {
+    using Shape = FakeSearchService::PageShape;
+    const std::vector<FakeResult> results = {
+        {"他说\"你好\"世界", "https://example.org/q?a=\"x\""},
+        {"C:\\dir\\", "https://example.org/b\\c"},
+        {"fine", "https://example.org/fine"},
+    };
+    for (Shape shape : {Shape::PlainCharacters, Shape::UnicodeEscapes, Shape::EmbeddedData}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        service_.SetPageShape(shape);
+        service_.SetResults([results](int) { return results; });
+        FakeWindow window;
+        RunResultCount = 0;
+        EXPECT_EQ(HarvestPage(window, session_, 1, "kw", {}, ""), PageOutcome::Harvested);
+        EXPECT_EQ(RunResultCount, 3);
+        ASSERT_EQ(window.RowCount(), 3);
+        EXPECT_EQ(window.Cell(0, ResultColumn::Title), Gb("他说\"你好\"世界"));
+        EXPECT_EQ(window.Cell(0, ResultColumn::Link), "https://example.org/q?a=\"x\"");
+        EXPECT_EQ(window.Cell(1, ResultColumn::Title), "C:\\dir\\");
+        EXPECT_EQ(window.Cell(1, ResultColumn::Link), "https://example.org/b\\c");
+        EXPECT_EQ(window.Cell(2, ResultColumn::Title), "fine");
+    }
 }
 
 // The shapes in which real pages write titles and links: the rows, the blacklist and the links all
@@ -520,7 +532,7 @@ TEST_F(HarvestPageTest, EveryFormOfTheRobotCheckIsRecognised) {
          PageOutcome::VerificationAsked},
         {"an address that names the captcha site", std::nullopt,
          "https://www.baidu.com/landing?from=https%3A%2F%2Fwappass.baidu.com%2F&wappass.baidu.com",
-         PageOutcome::Harvested},
+         PageOutcome::NotAResultPage},
         {"a plain page", Kind::Results, "", PageOutcome::Harvested},
     };
     bool checked = true;  // the first page visits the home page anyway
