@@ -140,12 +140,12 @@ std::string DocumentTitle(std::string_view bytes, std::string_view responseHeade
             break;
         }
     }
-    if (charset.starts_with("utf-16")) {
+    if (charset.empty()) {
+        charset = HeaderCharset(responseHeaders);
+    }
+    if (text::StartsWithIgnoringCase(charset, "utf-16")) {
         wholePage = platform::codepage::DecodeCharset(bytes, charset);
         bytes = wholePage ? std::string_view(*wholePage) : std::string_view();
-        charset = {};
-    } else if (charset.empty()) {
-        charset = HeaderCharset(responseHeaders);
     }
     const HeadTitle head = ReadHead(bytes);
     if (!head.Title) {
