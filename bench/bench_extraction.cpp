@@ -33,7 +33,8 @@ std::string NoisePiece(std::mt19937& random) {
                    word() + word() + " - " + word() + "</a></h3><span class=\"c-color-gray2\">" + word() +
                    word() + word() + "</span></div>\n";
         case 3:
-            return "if(a<b&&c[\"k\"]!==\"v\"){f(\"" + word() + "\",{x:1,y:[2,3]});}else{g(\"q\");}\n";
+            return "<script>if(a<b&&c[\"k\"]!==\"v\"){f(\"" + word() +
+                   "\",{x:1,y:[2,3]});}else{g(\"q\");}</script>\n";
         case 4:
             return "<p class=\"c-abstract\">" + word() + word() + word() + word() + "&nbsp;" + word() +
                    word() + word() + "</p>\n";
@@ -117,7 +118,7 @@ void ReadCards(benchmark::State& state, const std::string& page, int results) {
     for (auto _ : state) {
         const std::vector<search::ResultCard> cards = search::ReadResultCards(page);
         if (static_cast<int>(cards.size()) != results) {
-            state.SkipWithError("wrong number of cards");
+            state.SkipWithError(("wrong number of cards: " + std::to_string(cards.size())).c_str());
             break;
         }
         benchmark::DoNotOptimize(cards.data());

@@ -20,10 +20,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-bool IsNameByte(char c) {
-    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':';
-}
-
 // Elements whose text is not markup.
 constexpr std::array<std::string_view, 4> kTextElements = {"script", "style", "title", "textarea"};
 
@@ -91,13 +87,17 @@ std::optional<Tag> TagScanner::Next() {
             pos_ = open + 1;
             continue;
         }
-        std::size_t nameEnd = nameStart;
-        while (nameEnd < page_.size() && IsNameByte(page_[nameEnd])) {
-            ++nameEnd;
+        // As in a browser, the name runs on to a blank, '/' or '>': "<b&&c[\"k\"]!==" in stray script
+        // text opens no quoted value.
+        std::size_t attributesStart = nameStart;
+        while (attributesStart < page_.size() && !IsBlank(page_[attributesStart]) &&
+               page_[attributesStart] != '/' && page_[attributesStart] != '>') {
+            ++attributesStart;
         }
-        const std::size_t end = TagEnd(page_, nameEnd);
-        Tag tag{page_.substr(nameStart, nameEnd - nameStart),
-                page_.substr(nameEnd, end - nameEnd - (end > nameEnd && page_[end - 1] == '>' ? 1 : 0)),
+        const std::size_t end = TagEnd(page_, attributesStart);
+        Tag tag{page_.substr(nameStart, attributesStart - nameStart),
+                page_.substr(attributesStart, end - attributesStart -
+                                                  (end > attributesStart && page_[end - 1] == '>' ? 1 : 0)),
                 closing, open, end};
         pos_ = end;
         if (!closing && IsTextElement(tag.Name)) {

@@ -84,7 +84,8 @@ HeadTitle ReadHead(std::string_view page) {
     int svgDepth = 0;
     while (std::optional<markup::Tag> tag = scanner.Next()) {
         if (markup::IsNamed(*tag, "svg")) {
-            svgDepth += tag->Closing ? (svgDepth > 0 ? -1 : 0) : 1;
+            const bool selfClosing = tag->Attributes.ends_with('/');
+            svgDepth += tag->Closing ? (svgDepth > 0 ? -1 : 0) : (selfClosing ? 0 : 1);
             continue;
         }
         if (svgDepth > 0 || tag->Closing) {

@@ -164,6 +164,8 @@ TEST(PageAnswer, EveryFormOfTheRobotCheckIsRecognisedAndOnlyThose) {
         {"the title in a comment",
          "<html><head><!-- <title>百度安全验证</title> --><title>kw_百度搜索</title>",
          std::string(kUtf8Header), PageAnswer::Page},
+        {"the title after an empty SVG image", "<html><svg width=1 /><title>百度安全验证</title></html>",
+         std::string(kUtf8Header), PageAnswer::Verification},
         {"the title of an SVG image", "<html><svg><title>百度安全验证</title></svg><title>kw</title></html>",
          std::string(kUtf8Header), PageAnswer::Page},
         {"the words in a result and a title after the body's start",
