@@ -80,7 +80,7 @@ int ExitStatus(const search::RunOutcome& outcome, int stopSignal) {
     if (outcome.VerificationAsked) {
         return kExitVerification;
     }
-    return outcome.PageFailed ? kExitFailed : kExitDone;
+    return outcome.PageFailed || outcome.NotAResultPage ? kExitFailed : kExitDone;
 }
 
 }  // namespace
@@ -111,6 +111,12 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineC
     search::RunOutcome outcome;
     if (context.Stop.Signal() == 0) {
         outcome = search::SearchRun(controls, settingsFolder, session);
+    }
+    if (outcome.NotAResultPage) {
+        context.Err << kProgramName << ": the service answered with a page that is not a result page; "
+                    << (outcome.SavedAnswer ? "it is saved as " + outcome.SavedAnswer->string()
+                                            : std::string("it could not be saved"))
+                    << '\n';
     }
     const std::string rows = options.Json ? RowsAsJsonLines(controls.Rows()) : RowsAsCsv(controls.Rows());
     if (!WriteRows(rows, options.OutputFile, context)) {

@@ -1,16 +1,19 @@
 // The harvest's extraction: ExecutePattern with the title-and-link pattern over a result page, then
-// every title and link read with SubMatchText. Throughput counts bytes of the program-text page,
-// conversions included.
+// every title and link read with SubMatchText; and the result cards read from a page without pairs,
+// which must stay within twice the pattern's time per megabyte. Throughput counts bytes of the
+// program-text page, conversions included.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
 #include "regex/regex_matcher.h"
+#include "search/harvest_page.h"
+#include "search/result_cards.h"
 
 namespace {
 
-const std::string kExtractionPattern = "\"title\":\"([^\"]*)\",\"url\":\"([^\"]*)\"";
+const std::string kExtractionPattern(search::kExtractionPattern);
 
 // GBK words for the page's Chinese text and titles: 百度, 一下, 你就, 知道, 新闻, 图片, 视频, 地图.
 const std::string kWords[] = {"\xB0\xD9\xB6\xC8", "\xD2\xBB\xCF\xC2", "\xC4\xE3\xBE\xCD", "\xD6\xAA\xB5\xC0",
@@ -30,7 +33,8 @@ std::string NoisePiece(std::mt19937& random) {
                    word() + word() + " - " + word() + "</a></h3><span class=\"c-color-gray2\">" + word() +
                    word() + word() + "</span></div>\n";
         case 3:
-            return "if(a<b&&c[\"k\"]!==\"v\"){f(\"" + word() + "\",{x:1,y:[2,3]});}else{g(\"q\");}\n";
+            return "<script>if(a<b&&c[\"k\"]!==\"v\"){f(\"" + word() +
+                   "\",{x:1,y:[2,3]});}else{g(\"q\");}</script>\n";
         case 4:
             return "<p class=\"c-abstract\">" + word() + word() + word() + word() + "&nbsp;" + word() +
                    word() + word() + "</p>\n";
@@ -50,8 +54,24 @@ std::string ResultRecord(std::mt19937& random, int number) {
            "\",\"url\":\"http://www.baidu.com/link?url=Q3d9kLx7-" + std::to_string(number) + "aZ_0Rt8\"}\n";
 }
 
-// A page of about `size` bytes with `results` records spread evenly through the noise.
-std::string ResultPage(std::size_t size, int results) {
+// A result container as pages without pairs write it: the address in mu, the title in a heading link.
+std::string ResultCard(std::mt19937& random, int number) {
+    std::string title;
+    for (int i = 0; i < 6; ++i) {
+        title += (i == 1 ? "<em>" : "") + kWords[random() % std::size(kWords)] + (i == 1 ? "</em>" : "");
+    }
+    return "<div class=\"result c-container new-pmd\" srcid=\"1599\" id=\"" + std::to_string(number) +
+           "\" tpl=\"se_com_default\" mu=\"https://www.example.com/a/" + std::to_string(number) +
+           "?x=1&amp;y=2\"><div class=\"c-container\"><h3 class=\"c-title t\"><a "
+           "href=\"http://www.baidu.com/link?url=Q3d9kLx7-" +
+           std::to_string(number) + "\" target=\"_blank\">" + title + " " + std::to_string(number) +
+           "</a></h3><div class=\"c-abstract\">" + kWords[0] + kWords[1] + "</div></div></div>\n";
+}
+
+// A page of about `size` bytes with `results` records (`record` gives each) spread evenly through the
+// noise.
+std::string ResultPage(std::size_t size, int results,
+                       std::string (*record)(std::mt19937&, int) = ResultRecord) {
     std::mt19937 random(7);
     std::string page = "<!DOCTYPE html><html><head><meta charset=\"gbk\"></head><body>\n";
     for (int number = 1; number <= results; ++number) {
@@ -59,7 +79,7 @@ std::string ResultPage(std::size_t size, int results) {
         while (page.size() < until) {
             page += NoisePiece(random);
         }
-        page += ResultRecord(random, number);
+        page += record(random, number);
     }
     while (page.size() < size) {
         page += NoisePiece(random);
@@ -94,8 +114,47 @@ void FiveThousandResultsIn1Megabyte(benchmark::State& state) {
     Extract(state, page, 5000);
 }
 
+void ReadCards(benchmark::State& state, const std::string& page, int results) {
+    for (auto _ : state) {
+        const std::vector<search::ResultCard> cards = search::ReadResultCards(page);
+        if (static_cast<int>(cards.size()) != results) {
+            state.SkipWithError(("wrong number of cards: " + std::to_string(cards.size())).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(cards.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+// The same megabyte of noise with a thousand results: as pairs for the pattern, as containers for the
+// card reader.
+void PairsThousandIn1Megabyte(benchmark::State& state) {
+    static const std::string page = ResultPage(1024 * 1024, 1000);
+    Extract(state, page, 1000);
+}
+
+void CardsThousandIn1Megabyte(benchmark::State& state) {
+    static const std::string page = ResultPage(1024 * 1024, 1000, ResultCard);
+    ReadCards(state, page, 1000);
+}
+
+// Ten results in a megabyte, the size of a real page.
+void PairsTenIn1Megabyte(benchmark::State& state) {
+    static const std::string page = ResultPage(1024 * 1024, 10);
+    Extract(state, page, 10);
+}
+
+void CardsTenIn1Megabyte(benchmark::State& state) {
+    static const std::string page = ResultPage(1024 * 1024, 10, ResultCard);
+    ReadCards(state, page, 10);
+}
+
 BENCHMARK(TenResultsIn600Kilobytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(FiveThousandResultsIn1Megabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(PairsTenIn1Megabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(CardsTenIn1Megabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(PairsThousandIn1Megabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(CardsThousandIn1Megabyte)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "text/ascii_case.h"
+#include "text/character_length.h"
 
 namespace search {
 
@@ -12,17 +13,31 @@ namespace {
 constexpr std::string_view kMatchStart = "\"title\":\"";
 constexpr int kQuotesAfterStart = 7;
 
-// Just past the seventh quote after the one at `start`; the text's end when there are fewer.
+// Just past the seventh quote after the one at `start` that no backslash escapes; the text's end
+// when there are fewer. A backslash takes the character after it, and a character of two or four
+// bytes is stepped over whole, as one of its bytes can be a backslash or a quote's neighbour.
 std::size_t LatestMatchEnd(std::string_view text, std::size_t start) {
     std::size_t pos = start + 1;
-    for (int quote = 0; quote < kQuotesAfterStart; ++quote) {
-        pos = text.find('"', pos);
-        if (pos == std::string_view::npos) {
-            return text.size();
+    int quotes = 0;
+    while (pos < text.size()) {
+        const char c = text[pos];
+        if (c == '"') {
+            if (++quotes == kQuotesAfterStart) {
+                return pos + 1;
+            }
+            ++pos;
+        } else if (c == '\\') {
+            ++pos;
+            if (pos < text.size()) {
+                pos += static_cast<unsigned char>(text[pos]) < 0x80 ? 1 : text::CharacterLength(text, pos);
+            }
+        } else if (static_cast<unsigned char>(c) < 0x80) {
+            ++pos;
+        } else {
+            pos += text::CharacterLength(text, pos);
         }
-        ++pos;
     }
-    return pos;
+    return text.size();
 }
 
 }  // namespace

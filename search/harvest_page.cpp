@@ -17,12 +17,14 @@
 #include "search/page_answer.h"
 #include "search/page_url.h"
 #include "search/resolve_link.h"
+#include "search/result_cards.h"
 #include "search/result_text_cleaning.h"
 #include "search/result_text_decoding.h"
 #include "search/search_run.h"
 #include "search/service_request.h"
 #include "search/status_texts.h"
 #include "search/text_to_integer.h"
+#include "search/unrecognised_answer.h"
 
 namespace search {
 
@@ -43,7 +45,7 @@ std::string ReadableText(std::string_view pageText) {
 
 // Newer pages write each result twice in their page data: a result whose link came before on the
 // page is the same result again. The pattern runs over the page a stretch at a time, which finds
-// what one run over the whole page finds.
+// what one run over the whole page finds; the links seen stay known across the stretches.
 std::vector<ResultText> DistinctResults(regex::RegexMatcher& matcher, std::string_view pageText) {
     std::vector<ResultText> results;
     std::unordered_set<std::string> links;
@@ -57,7 +59,24 @@ std::vector<ResultText> DistinctResults(regex::RegexMatcher& matcher, std::strin
             }
         }
     }
+    if (!results.empty()) {
+        return results;
+    }
+    for (ResultCard& card : ReadResultCards(pageText)) {
+        if (links.insert(card.Link).second) {
+            results.push_back({std::move(card.Title), std::move(card.Link)});
+        }
+    }
     return results;
+}
+
+std::vector<std::string> LinksOf(const std::vector<ResultText>& results) {
+    std::vector<std::string> links;
+    links.reserve(results.size());
+    for (const ResultText& result : results) {
+        links.push_back(result.Link);
+    }
+    return links;
 }
 
 // An event-processing point. Once the user has closed the window the search stops here: no
@@ -136,7 +155,7 @@ private:
 
 PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session, std::int64_t page,
                         const std::string& query, const std::vector<std::string>& keywords,
-                        const std::string& filter, const RunGoesOn& runGoesOn) {
+                        const std::string& filter, const RunGoesOn& runGoesOn, PressPages* press) {
     if (window.WindowClosed()) {
         return PageOutcome::WindowClosed;
     }
@@ -174,8 +193,31 @@ PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session,
     }
 
     const std::vector<ResultText> results = DistinctResults(matcher, text);
+    if (results.empty() && answer == PageAnswer::Page) {
+        if (IsNoResultsPage(text)) {
+            window.SetStatusText(PageTotalsText(RunResultCount, window.RowCount()));
+            return PageOutcome::NoResults;
+        }
+        std::optional<std::filesystem::path> saved =
+            SaveUnrecognisedAnswer(outputs.ResponseBytes, press ? press->SettingsFolder : std::nullopt);
+        if (press) {
+            press->SavedAnswer = std::move(saved);
+        }
+        window.SetStatusText(NotAResultPageText(page, window.RowCount()));
+        return PageOutcome::NotAResultPage;
+    }
     // The page is not kept while the links are resolved.
     std::string().swap(text);
+    std::string().swap(outputs.ResponseBytes);
+    if (press) {
+        std::vector<std::string> links = LinksOf(results);
+        const bool samePage = !links.empty() && links == press->PreviousLinks;
+        press->PreviousLinks = std::move(links);
+        if (samePage) {
+            window.SetStatusText(SameAsPreviousPageText(page, window.RowCount()));
+            return PageOutcome::SameAsPreviousPage;
+        }
+    }
     RunResultCount += static_cast<int>(results.size());
     ResultRows rows(window, session, gate);
     for (const ResultText& result : results) {

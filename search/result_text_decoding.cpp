@@ -260,4 +260,12 @@ std::string DecodeResultText(std::string_view text) {
     return DecodePass(referencesRead, '\\', ReadScriptEscape, codec);
 }
 
+std::string DecodeCharacterReferences(std::string_view text) {
+    if (text.find('&') == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::optional<Utf16Codec> codec;
+    return DecodePass(text, '&', ReadCharacterReference, codec);
+}
+
 }  // namespace search

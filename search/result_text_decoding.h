@@ -15,4 +15,8 @@ namespace search {
 // surrogates, and references or escapes to U+0000 or beyond U+10FFFF. Linear in the length of `text`.
 std::string DecodeResultText(std::string_view text);
 
+// The character references of `text` alone, by the same rules: the text of markup, where a backslash
+// is only a backslash.
+std::string DecodeCharacterReferences(std::string_view text);
+
 }  // namespace search

@@ -79,16 +79,27 @@ std::optional<std::int64_t> PagesInRun(std::int64_t firstPage, std::int64_t page
     return lastPage - firstPage + 1;
 }
 
-void NotePage(RunOutcome& run, PageOutcome page) {
+void NotePage(RunOutcome& run, PageOutcome page, const PressPages& press) {
     run.PageFailed = run.PageFailed || page == PageOutcome::RequestFailed;
     run.VerificationAsked = run.VerificationAsked || page == PageOutcome::VerificationAsked;
+    if (page == PageOutcome::NotAResultPage) {
+        run.NotAResultPage = true;
+        run.SavedAnswer = press.SavedAnswer;
+    }
+}
+
+// Going on after a verification page only deepens the block; after the last page, or an answer
+// that is none, no later page has results to give.
+bool EndsTheRun(PageOutcome page) {
+    return page == PageOutcome::VerificationAsked || page == PageOutcome::NoResults ||
+           page == PageOutcome::NotAResultPage || page == PageOutcome::SameAsPreviousPage;
 }
 
 // A press while the caption reads "Stop" stops the run in progress, which finishes its page; any
 // other press starts a run. The end page is read again after every page, and only equality ends
 // the run, so the user can move the end while it goes.
 RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& session,
-                             const std::string& query, const std::string& filter) {
+                             const std::string& query, const std::string& filter, PressPages& press) {
     RunOutcome run;
     if (window.Caption() == kRunningCaption) {
         EndAutomaticRun(window);
@@ -104,16 +115,15 @@ RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& ses
             RunPageProgressText(page, page - firstPage + 1,
                                 PagesInRun(firstPage, page, TextToInteger(window.Text(Control::编辑框6)))));
         window.PageStarting(page);
-        const PageOutcome outcome = HarvestPage(window, session, page, query, CurrentBlacklist(window),
-                                                filter, [] { return AutoRunActive; });
-        NotePage(run, outcome);
+        const PageOutcome outcome = HarvestPage(
+            window, session, page, query, CurrentBlacklist(window), filter, [] { return AutoRunActive; },
+            &press);
+        NotePage(run, outcome, press);
         // The window was closed at one of the page's event-processing points: no further page.
         if (outcome == PageOutcome::WindowClosed) {
             return run;
         }
-        // Going on after a verification page only deepens the block.
-        if (outcome == PageOutcome::VerificationAsked ||
-            TextToInteger(window.Text(Control::编辑框6)) == page) {
+        if (EndsTheRun(outcome) || TextToInteger(window.Text(Control::编辑框6)) == page) {
             EndAutomaticRun(window);
             return run;
         }
@@ -142,15 +152,18 @@ RunOutcome SearchRun(WindowControls& window, const std::optional<std::filesystem
     const std::string query = ComposeQuery(window);
     const std::int32_t now = TextToInteger(UnixTimeNow());
     const std::string filter = ComposeFilter(window, now);
+    PressPages press;
+    press.SettingsFolder = settingsFolder;
     if (window.IsSelected(Control::单选框EX4)) {
         const std::int64_t page = TextToInteger(window.Text(Control::编辑框2));
         window.SetStatusText(PageProgressText(page));
         window.PageStarting(page);
         RunOutcome run;
-        NotePage(run, HarvestPage(window, session, page, query, CurrentBlacklist(window), filter));
+        NotePage(run, HarvestPage(window, session, page, query, CurrentBlacklist(window), filter, {}, &press),
+                 press);
         return run;
     }
-    return RunAutomaticPages(window, session, query, filter);
+    return RunAutomaticPages(window, session, query, filter, press);
 }
 
 }  // namespace search

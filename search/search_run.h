@@ -22,6 +22,8 @@ extern bool AutoRunActive;
 struct RunOutcome {
     bool PageFailed = false;         // a page's request failed; an automatic run went on after it
     bool VerificationAsked = false;  // the service asked for a verification; the run stopped there
+    bool NotAResultPage = false;     // an answer was no result page; the run stopped there
+    std::optional<std::filesystem::path> SavedAnswer;  // where that answer was saved, if anywhere
 };
 
 // Runs the search for one press of 按钮EX1. `settingsFolder` holds config.ini, which the press saves

@@ -14,7 +14,6 @@ std::string RequestFromService(std::string_view url, ServiceSession& session, we
     // The answer's own cookies, "=deleted" ones included, so the session can apply them.
     options.MergeCookies = false;
     outputs.ReturnedCookies.clear();
-    outputs.WantsResponseBytes = false;
     std::string text = web::WebRequest(url, options, &outputs, processEvents, goOnWaiting);
     session.KeepCookies(outputs.ReturnedCookies);
     return text;
@@ -26,6 +25,7 @@ void VisitHomePageIfDue(ServiceSession& session, const web::ProcessPendingEvents
         return;
     }
     web::WebRequestOutputs outputs;
+    outputs.WantsResponseBytes = false;
     RequestFromService(kHomePageUrl, session, outputs, processEvents, goOnWaiting);
     if (!outputs.ResponseHeaders.empty()) {
         session.HomePageVisited();

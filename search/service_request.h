@@ -14,7 +14,7 @@ namespace search {
 inline constexpr std::string_view kHomePageUrl = "https://www.baidu.com/";
 
 // WebRequest of `url` with the profile headers and the session's cookies; its page text. The body is
-// not kept in ResponseBytes.
+// kept in ResponseBytes when `outputs` asks for it.
 std::string RequestFromService(std::string_view url, ServiceSession& session, web::WebRequestOutputs& outputs,
                                const web::ProcessPendingEvents& processEvents,
                                const web::GoOnWaiting& goOnWaiting);

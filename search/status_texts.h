@@ -34,6 +34,12 @@ std::string FailedPageText(std::int64_t page, std::string_view statusText, std::
 // automatic run was stopped.
 std::string StoppedPageText(std::int64_t page, std::int64_t rowCount);
 
+// "第" page "页不是结果页，已停止获取，以上共计" rows "个结果!": after an answer that is no result page.
+std::string NotAResultPageText(std::int64_t page, std::int64_t rowCount);
+
+// "第" page "页与上一页相同，已无更多结果，以上共计" rows "个结果!": after the last page came again.
+std::string SameAsPreviousPageText(std::int64_t page, std::int64_t rowCount);
+
 // After the service answered a page with its verification page instead of results.
 std::string VerificationPageText(std::int64_t page, std::int64_t rowCount);
 

@@ -21,6 +21,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_text.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/temporary_folder_setting.h"
 
 namespace app {
 namespace {
@@ -257,6 +258,42 @@ TEST_F(CommandLineTest, EachEndingHasItsExitStatus) {
         EXPECT_EQ(Run({"--keyword", "kw", "--pages", "1-3", "--json"}), c.status);
         EXPECT_EQ(service.PagesAsked(), c.pages);
         EXPECT_EQ(JsonLines(out_.str()).size(), c.rows);
+    }
+}
+
+// An answer that is no result page ends the run with 1 and names the file its bytes were saved in:
+// beside config.ini with --settings, in the temporary folder without. The rows before it are written.
+TEST_F(CommandLineTest, AnAnswerThatIsNoResultPageEndsWithOneAndNamesTheSavedFile) {
+    const fs::path temporary = PathOf("tmp");
+    fs::create_directories(temporary);
+    testsupport::TemporaryFolderSetting setting(temporary);
+    WriteSettings("[system]\r\npause=0\r\n");
+    testsupport::Reply shell;
+    shell.Headers = {{"Content-Type", "text/html"}};
+    shell.Body = "<html><head><script>location.reload();</script></head></html>";
+    struct Case {
+        Arguments arguments;
+        fs::path saved;
+    } cases[] = {
+        {{"--keyword", "kw", "--pages", "1-3", "--settings"}, PathOf("unrecognised-page.html")},
+        {{"--keyword", "kw", "--pages", "1-3"}, temporary / "unrecognised-page.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        FakeSearchService service;
+        service.SetPageReply(2, shell);
+        EXPECT_EQ(Run(c.arguments), kExitFailed);
+        EXPECT_EQ(service.PagesAsked(), (std::vector<int>{1, 2}));
+        EXPECT_EQ(out_.str(), DefaultRowsAsCsv(1, 1));
+        EXPECT_EQ(testsupport::FileBytes(c.saved), shell.Body);
+        EXPECT_NE(err_.str().find("第2页不是结果页，已停止获取，以上共计10个结果!\n"), std::string::npos)
+            << err_.str();
+        EXPECT_NE(
+            err_.str().find("search-collector: the service answered with a page that is not a result page; "
+                            "it is saved as " +
+                            c.saved.string() + "\n"),
+            std::string::npos)
+            << err_.str();
     }
 }
 

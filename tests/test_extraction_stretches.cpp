@@ -41,7 +41,7 @@ Matches StretchMatches(std::string_view page, std::size_t stretchBytes) {
 }
 
 // Results, results run into each other (a link that is the next result's start, a closing quote that
-// opens the next title), broken results, and text in between.
+// opens the next title), broken results, escapes, and text in between.
 std::string GeneratedPage(std::mt19937& random) {
     static const std::string kPieces[] = {
         "\"title\":\"",
@@ -59,6 +59,12 @@ std::string GeneratedPage(std::mt19937& random) {
         ":",
         "http://x/",
         "<p>abc</p>",
+        // Escaped quotes and backslashes, a lone backslash, and a GBK character whose second byte is
+        // a backslash (not an escape there).
+        "\\\"",
+        "\\\\",
+        "\\",
+        "\x81\\",
     };
     std::string page;
     for (std::size_t pieces = random() % 60; pieces > 0; --pieces) {

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <optional>
 
 #include "platform/http_connect_to.h"
 #include "search/search_run.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/program_text.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/temporary_folder_setting.h"
 #include "web/cookies.h"
 
 namespace search {
@@ -117,17 +123,30 @@ TEST_F(HarvestPageTest, ARowShowsNumberAndTitleBeforeItsLinkIsResolved) {
                                                   "SetCell(0,2," + FakeSearchService::Target("r1") + ")"}));
 }
 
-TEST_F(HarvestPageTest, AQuoteInATitleGivesNoRow) {
-    service_.SetResults([](int) {
-        return std::vector<FakeResult>{
-            {"say \\\"hi\\\"", FakeSearchService::RedirectLink("a")},
-            {"fine", FakeSearchService::RedirectLink("b")},
-        };
-    });
-    Harvest();
-    ASSERT_EQ(window_.RowCount(), 1);
-    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), "fine");
-    EXPECT_EQ(RunResultCount, 1);
+// A JSON-escaped quote or backslash belongs to the title or link; the result is counted and listed.
+TEST_F(HarvestPageTest, AQuoteOrBackslashInATitleOrLinkKeepsItsResult) {
+    using Shape = FakeSearchService::PageShape;
+    const std::vector<FakeResult> results = {
+        {"他说\"你好\"世界", "https://example.org/q?a=\"x\""},
+        {"C:\\dir\\", "https://example.org/b\\c"},
+        {"fine", "https://example.org/fine"},
+    };
+    for (Shape shape : {Shape::PlainCharacters, Shape::UnicodeEscapes, Shape::CharacterReferences,
+                        Shape::EmbeddedData, Shape::ResultCards}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        service_.SetPageShape(shape);
+        service_.SetResults([results](int) { return results; });
+        FakeWindow window;
+        RunResultCount = 0;
+        EXPECT_EQ(HarvestPage(window, session_, 1, "kw", {}, ""), PageOutcome::Harvested);
+        EXPECT_EQ(RunResultCount, 3);
+        ASSERT_EQ(window.RowCount(), 3);
+        EXPECT_EQ(window.Cell(0, ResultColumn::Title), Gb("他说\"你好\"世界"));
+        EXPECT_EQ(window.Cell(0, ResultColumn::Link), "https://example.org/q?a=\"x\"");
+        EXPECT_EQ(window.Cell(1, ResultColumn::Title), "C:\\dir\\");
+        EXPECT_EQ(window.Cell(1, ResultColumn::Link), "https://example.org/b\\c");
+        EXPECT_EQ(window.Cell(2, ResultColumn::Title), "fine");
+    }
 }
 
 // The shapes in which real pages write titles and links: the rows, the blacklist and the links all
@@ -520,7 +539,7 @@ TEST_F(HarvestPageTest, EveryFormOfTheRobotCheckIsRecognised) {
          PageOutcome::VerificationAsked},
         {"an address that names the captcha site", std::nullopt,
          "https://www.baidu.com/landing?from=https%3A%2F%2Fwappass.baidu.com%2F&wappass.baidu.com",
-         PageOutcome::Harvested},
+         PageOutcome::NotAResultPage},
         {"a plain page", Kind::Results, "", PageOutcome::Harvested},
     };
     bool checked = true;  // the first page visits the home page anyway
@@ -614,6 +633,270 @@ TEST_F(HarvestPageTest, AClosedWindowStopsThePageAtItsNextEventPoint) {
     const std::size_t requests = service_.Requests().size();
     EXPECT_EQ(HarvestPage(window_, session_, 2, "kw", {}, ""), PageOutcome::WindowClosed);
     EXPECT_EQ(service_.Requests().size(), requests);
+}
+
+// A 200 answer with `body` under `contentType`.
+Reply PageReply(std::string body, std::string contentType = "text/html; charset=utf-8") {
+    Reply reply;
+    reply.Headers = {{"Content-Type", std::move(contentType)}};
+    reply.Body = std::move(body);
+    return reply;
+}
+
+// Two results in the pairs of an older page, after `head`.
+std::string ResultsAfter(const std::string& head) {
+    return head +
+           "<body><div class=\"result c-container\" "
+           "data-tools='{\"title\":\"甲\",\"url\":\"https://a.example/\"}'>"
+           "</div><div class=\"result c-container\" "
+           "data-tools='{\"title\":\"乙\",\"url\":\"https://b.example/\"}'>"
+           "</div></body></html>";
+}
+
+// Every robot check as the service sends it, through the web engine: the page ends with the
+// verification text, and the next page visits the home page first. Pages that merely mention the
+// verification title give their rows.
+TEST_F(HarvestPageTest, RobotChecksAreToldFromPagesThatMentionThem) {
+    struct Case {
+        std::string name;
+        Reply reply;
+        PageOutcome outcome;
+    } cases[] = {
+        {"slider dialog under a neutral title",
+         PageReply("<!DOCTYPE html><html><head><meta "
+                   "charset=\"utf-8\"><title>百度一下，你就知道</title></head><body>"
+                   "<div class=\"passMod_dialog-body\"><p "
+                   "class=\"passMod_slide-title\">请完成下方验证后继续操作</p>"
+                   "<div class=\"passMod_spin-background\">拖动左侧滑块使图片为正</div></div></body></html>"),
+         PageOutcome::VerificationAsked},
+        {"timeout page under a neutral title",
+         PageReply("<html><head><meta charset=\"utf-8\"><title>百度一下，你就知道</title></head><body><div "
+                   "class=\"timeout\"><p>网络不给力，请稍后重试</p><a class=\"timeout-button\" "
+                   "href=\"javascript:location.reload()\">重新加载</a></div></body></html>"),
+         PageOutcome::VerificationAsked},
+        {"script to the captcha site",
+         PageReply(
+             "<html><head><script>var u=\"https:\\/\\/wappass.baidu.com\\/static\\/captcha\\/tuxing.html?"
+             "ak=1\";location.replace(\"https:\\/\\/wappass.baidu.com\\/static\\/captcha\\/"
+             "tuxing.html?ak=1\")"
+             "</script></head><body></body></html>"),
+         PageOutcome::VerificationAsked},
+        {"meta refresh to the captcha site, no path",
+         PageReply(
+             "<html><head><meta http-equiv=\"refresh\" content=\"0;url=https://wappass.baidu.com?ak=1&amp;"
+             "backurl=https%3A%2F%2Fwww.baidu.com%2Fs\"></head></html>"),
+         PageOutcome::VerificationAsked},
+        {"verification title, charset only in the header",
+         PageReply("<html><head><title>百度安全验证</title></head><body><div>请稍候</div></body></html>"),
+         PageOutcome::VerificationAsked},
+        {"verification title, only a byte-order mark",
+         PageReply("\xEF\xBB\xBF<html><head><title>百度安全验证</title></head><body></body></html>",
+                   "text/html"),
+         PageOutcome::VerificationAsked},
+        {"verification title between no-break and full-width spaces",
+         PageReply(
+             "<html><head><meta charset=\"utf-8\"><title>&nbsp;　百度安全验证　&nbsp;</title></head></html>"),
+         PageOutcome::VerificationAsked},
+        {"a result page whose script mentions the verification title before its own",
+         PageReply(ResultsAfter(
+             "<html><head><meta charset=\"utf-8\"><script>if(document.title==='百度安全验证')"
+             "{report('<title>百度安全验证</title>');}</script><!-- <title>百度安全验证</title> -->"
+             "<title>kw_百度搜索</title></head>")),
+         PageOutcome::Harvested},
+        {"a result page with the words in an SVG image",
+         PageReply(
+             ResultsAfter("<html><head><meta charset=\"utf-8\"><title>kw_百度搜索</title></head><svg><title>"
+                          "百度安全验证</title></svg>")),
+         PageOutcome::Harvested},
+    };
+    int page = 0;
+    bool checked = true;  // the first page visits the home page anyway
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_.SetPageReply(++page, c.reply);
+        const std::size_t before = service_.Requests().size();
+        FakeWindow window;
+        EXPECT_EQ(HarvestPage(window, session_, page, "kw", {}, ""), c.outcome);
+        const auto requests = service_.Requests();
+        ASSERT_GT(requests.size(), before);
+        EXPECT_EQ(requests[before].Target == "/", checked);
+        checked = c.outcome == PageOutcome::VerificationAsked;
+        if (checked) {
+            EXPECT_EQ(window.RowCount(), 0);
+            EXPECT_EQ(window.StatusText(),
+                      Gb("第" + std::to_string(page) +
+                         "页被百度要求安全验证，已停止获取，请稍后再试，以上共计0个结果!"));
+        } else {
+            ASSERT_EQ(window.RowCount(), 2);
+            EXPECT_EQ(window.Cell(1, ResultColumn::Title), Gb("乙"));
+        }
+    }
+}
+
+class UnrecognisedAnswerTest : public HarvestPageTest {
+protected:
+    PageOutcome HarvestInto(const std::optional<std::filesystem::path>& settingsFolder, FakeWindow& window,
+                            int page = 4) {
+        PressPages press;
+        press.SettingsFolder = settingsFolder;
+        const PageOutcome outcome = HarvestPage(window, session_, page, "kw", {}, "", {}, &press);
+        saved_ = press.SavedAnswer;
+        return outcome;
+    }
+
+    testsupport::ScratchFolder scratch_{"unrecognised-answer-test"};
+    std::optional<std::filesystem::path> saved_;
+};
+
+// An answer that is neither results, nor the nothing-found page, nor a robot check says so, and its
+// bytes are kept whole beside config.ini, replacing the one kept before.
+TEST_F(UnrecognisedAnswerTest, AnAnswerThatIsNoResultPageIsSavedWhole) {
+    struct Case {
+        std::string name;
+        Reply reply;
+    } cases[] = {
+        {"a script shell",
+         PageReply(
+             "<html><head><script>var s=document.createElement('script');s.src='/s?wd=kw&r='+Math.random();"
+             "location.reload();</script></head><body></body></html>")},
+        {"an empty body", PageReply("")},
+        {"a page of an unknown shape with the style of result pages",
+         PageReply(
+             "<html><head><meta charset=\"utf-8\"><title>kw_百度搜索</title><style>.content_none{padding:0}"
+             "</style></head><body><div id=\"content_left\"><div class=\"new-shape\">结果</div></div></body>"
+             "</html>")},
+        {"bytes in GBK without a charset, a zero byte inside",
+         PageReply(Gb("<html><body>未知的页面</body></html>") + std::string("\0\xFF\xFE tail", 8),
+                   "text/html")},
+    };
+    const std::filesystem::path file = scratch_.Path() / "unrecognised-page.html";
+    std::ofstream(file, std::ios::binary) << std::string(5000, 'o');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_.SetPageReply(4, c.reply);
+        FakeWindow window;
+        RunResultCount = 0;
+        EXPECT_EQ(HarvestInto(scratch_.Path(), window), PageOutcome::NotAResultPage);
+        EXPECT_EQ(window.StatusText(), Gb("第4页不是结果页，已停止获取，以上共计0个结果!"));
+        EXPECT_EQ(window.RowCount(), 0);
+        EXPECT_EQ(RunResultCount, 0);
+        EXPECT_EQ(saved_, file);
+        EXPECT_EQ(testsupport::FileBytes(file), c.reply.Body);
+    }
+}
+
+// Where config.ini's folder cannot take the file, or there is none, the user's temporary folder
+// does, the file readable by the user alone there.
+TEST_F(UnrecognisedAnswerTest, WithoutAFolderThatTakesItTheAnswerGoesToTheTemporaryFolder) {
+    const std::filesystem::path temporary = scratch_.Path() / "tmp";
+    std::filesystem::create_directories(temporary);
+    testsupport::TemporaryFolderSetting setting(temporary);
+    service_.SetPageReply(4, PageReply("<html><script>location.reload()</script></html>"));
+    const std::filesystem::path file = temporary / "unrecognised-page.html";
+    for (const std::optional<std::filesystem::path>& folder :
+         {std::optional<std::filesystem::path>(scratch_.Path() / "missing"),
+          std::optional<std::filesystem::path>()}) {
+        std::filesystem::remove(file);
+        FakeWindow window;
+        EXPECT_EQ(HarvestInto(folder, window), PageOutcome::NotAResultPage);
+        EXPECT_EQ(saved_, file);
+        EXPECT_EQ(testsupport::FileBytes(file), "<html><script>location.reload()</script></html>");
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "missing"));
+}
+
+// The nothing-found page, new or old, is a page of 0 results as before, and nothing is saved.
+TEST_F(UnrecognisedAnswerTest, TheNothingFoundPageIsAPageOfNoResults) {
+    service_.SetResults([](int page) {
+        return page == 4 ? std::vector<FakeResult>{} : std::vector<FakeResult>{{"x", "https://x.example/"}};
+    });
+    service_.SetPageReply(5,
+                          PageReply(Gb("<html><head><meta charset=\"gbk\"></head><body><p>很抱歉，没有找到与"
+                                       "“<em>kw</em>”相关的网页。</p></body></html>"),
+                                    "text/html"));
+    for (int page : {4, 5}) {
+        FakeWindow window;
+        RunResultCount = 0;
+        EXPECT_EQ(HarvestInto(scratch_.Path(), window, page), PageOutcome::NoResults);
+        EXPECT_EQ(window.StatusText(), Gb("本次获取到0个结果，以上共计0个结果!"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "unrecognised-page.html"));
+}
+
+// Without title and link pairs the result containers give the results, ads and cards that lead
+// nowhere left out; from there they go the way pairs go: counted, once per link, blacklisted.
+TEST_F(HarvestPageTest, APageOfResultCardsGivesItsResults) {
+    const std::vector<FakeResult> results = {
+        {"31省区市 新增确诊病例", "https://news.example.org/a?x=1&y=2"},
+        {"广告 含垃圾的标题", "https://spam.example/"},
+        {"AT&T <财报> 发布", "https://www.example.com/att"},
+        {"重复 的链接", "https://news.example.org/a?x=1&y=2"},
+    };
+    service_.SetPageShape(FakeSearchService::PageShape::ResultCards);
+    service_.SetResults([results](int) { return results; });
+    const std::string page =
+        FakeSearchService::ResultPage(results, FakeSearchService::PageShape::ResultCards);
+    EXPECT_EQ(page.find("\"title\":"), std::string::npos);
+    EXPECT_NE(page.find("mu=\"https://news.example.org/a?x=1&amp;y=2\""), std::string::npos);
+
+    EXPECT_EQ(Harvest(1, {Gb("垃圾")}), PageOutcome::Harvested);
+    EXPECT_EQ(RunResultCount, 3);
+    ASSERT_EQ(window_.RowCount(), 2);
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), Gb("31省区市 新增确诊病例"));
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Link), "https://news.example.org/a?x=1&y=2");
+    EXPECT_EQ(window_.Cell(1, ResultColumn::Number), "2");
+    EXPECT_EQ(window_.Cell(1, ResultColumn::Title), Gb("AT&T <财报> 发布"));
+    EXPECT_EQ(window_.Cell(1, ResultColumn::Link), "https://www.example.com/att");
+    EXPECT_EQ(service_.LinkRequestCount(), 0);
+    EXPECT_EQ(window_.StatusText(), Gb("本次获取到3个结果，以上共计2个结果!"));
+}
+
+// Icon-font characters, zero-width characters and bidirectional controls leave the titles of every
+// page shape; the blacklist sees the title the user reads.
+TEST_F(HarvestPageTest, MarksThatAreNotTextLeaveTitlesOnEveryShape) {
+    using Shape = FakeSearchService::PageShape;
+    const std::vector<FakeResult> results = {
+        {"\uE687官方\u200B网站", "https://a.example/"},
+        {"\u202E反向\u202C \u2066隔离\u2069\u200E\uFEFF", "https://b.example/"},
+        {"零\u2060宽\u200C连\u200D接", "https://c.example/"},
+    };
+    for (Shape shape :
+         {Shape::PlainCharacters, Shape::UnicodeEscapes, Shape::EmbeddedData, Shape::ResultCards}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        service_.SetPageShape(shape);
+        service_.SetResults([results](int) { return results; });
+        FakeWindow window;
+        HarvestPage(window, session_, 1, "kw", {Gb("零宽")}, "");
+        ASSERT_EQ(window.RowCount(), 2);
+        EXPECT_EQ(window.Cell(0, ResultColumn::Title), Gb("官方网站"));
+        EXPECT_EQ(window.Cell(1, ResultColumn::Title), Gb("反向 隔离"));
+    }
+}
+
+// The pattern runs over a large page a megabyte at a time; a result written again past the cut is
+// still the same result.
+TEST_F(HarvestPageTest, AResultRepeatedAcrossTheMegabyteCutIsListedOnce) {
+    const FakeResult repeated{"重复的结果", "https://repeat.example/"};
+    const std::vector<FakeResult> results = {
+        repeated,
+        {std::string(600 * 1024, 'x'), "https://filler.example/"},
+        repeated,
+        {"最后", "https://last.example/"},
+    };
+    const std::string page = FakeSearchService::ResultPage(results);
+    // About 1.2 MB, the title of the filler written twice, and the repeat past the first megabyte.
+    ASSERT_GT(page.size(), 1150u * 1024);
+    ASSERT_LT(page.size(), 1300u * 1024);
+    ASSERT_GT(page.rfind("repeat.example"), std::size_t{1} << 20);
+    service_.SetResults([results](int) { return results; });
+    EXPECT_EQ(Harvest(), PageOutcome::Harvested);
+    EXPECT_EQ(RunResultCount, 3);
+    ASSERT_EQ(window_.RowCount(), 3);
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), Gb("重复的结果"));
+    EXPECT_EQ(window_.Cell(2, ResultColumn::Title), Gb("最后"));
 }
 
 }  // namespace

@@ -40,6 +40,29 @@ TEST(ResultTextCleaning, RemovesTheServicesMarksAndMakesOtherControlsSpaces) {
     }
 }
 
+// Icon-font characters, zero-width characters and bidirectional controls hide or reorder what the user
+// reads; the characters around them stay, as do the neighbours of each range.
+TEST(ResultTextCleaning, RemovesMarksThatAreNotText) {
+    struct Case {
+        std::string text;  // UTF-8
+        std::string cleaned;
+    } cases[] = {
+        {"\uE687官方\uE000网站\uF8FF", "官方网站"},
+        {"zero\u200Bwidth\u200C\u200Dword\u2060s\uFEFF", "zerowidthwords"},
+        {"\u200Eleft\u200Fright", "leftright"},
+        {"\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee", "abcde"},
+        {"\u2066x\u2067y\u2068z\u2069", "xyz"},
+        {"\x02标题\x03\uE687 \u202E末尾", "标题 末尾"},
+        // Neighbours of the ranges are text.
+        {"\uF900\u200A\u2010\u2029\u202F\u2065\u206A\u2061\uFEFC\uFF01",
+         "\uF900\u200A\u2010\u2029\u202F\u2065\u206A\u2061\uFEFC\uFF01"},
+        {"\U0001F600 emoji", "\U0001F600 emoji"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::codepage::TextToUtf8(CleanResultText(Utf8ToText(c.text))), c.cleaned) << c.text;
+    }
+}
+
 }  // namespace
 
 }  // namespace search

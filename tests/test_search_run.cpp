@@ -611,6 +611,110 @@ TEST_F(SearchRunTest, ThePressReportsFailedPagesAndVerification) {
     }
 }
 
+// Ten results with direct links for each page; from `lastPage` on, the service gives that page's
+// results again, as the real one does beyond its last page.
+std::function<std::vector<testsupport::FakeResult>(int)> ResultsUpTo(int lastPage) {
+    return [lastPage](int page) {
+        std::vector<testsupport::FakeResult> results;
+        const std::string served = std::to_string(std::min(page, lastPage));
+        for (int i = 1; i <= 10; ++i) {
+            results.push_back({"结果 " + served + "-" + std::to_string(i),
+                               "https://r.example/" + served + "-" + std::to_string(i)});
+        }
+        return results;
+    };
+}
+
+// A run ends where no later page can have results: at the nothing-found page, at an answer that is
+// no result page (saved beside config.ini), and at the last page served again, which adds no rows.
+TEST_F(SearchRunTest, AnAutomaticRunEndsWhereNoLaterPageHasResults) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeSearchService&)> serve;
+        std::vector<int> pages;
+        int rows;
+        std::string lastText;  // UTF-8
+        bool notAResultPage;
+    } cases[] = {
+        {"the nothing-found page",
+         [](FakeSearchService& service) {
+             service.SetResults([](int page) {
+                 return page < 3 ? ResultsUpTo(9)(page) : std::vector<testsupport::FakeResult>{};
+             });
+         },
+         {1, 2, 3},
+         20,
+         "本次获取到20个结果，以上共计20个结果!",
+         false},
+        {"a script shell",
+         [](FakeSearchService& service) {
+             service.SetResults(ResultsUpTo(9));
+             testsupport::Reply shell;
+             shell.Body = "<html><script>location.reload()</script></html>";
+             service.SetPageReply(3, shell);
+         },
+         {1, 2, 3},
+         20,
+         "第3页不是结果页，已停止获取，以上共计20个结果!",
+         true},
+        {"the last page again",
+         [](FakeSearchService& service) { service.SetResults(ResultsUpTo(3)); },
+         {1, 2, 3, 4},
+         30,
+         "第4页与上一页相同，已无更多结果，以上共计30个结果!",
+         false},
+    };
+    WritePauseSetting("0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder_ / "unrecognised-page.html");
+        FakeSearchService service;
+        c.serve(service);
+        search::ServiceSession session;
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        window.Choose(Control::单选框EX5);
+        window.SetText(Control::编辑框5, "1");
+        window.SetText(Control::编辑框6, "9");
+        window.OnEachProcessEvents([&](int) {
+            if (!window.WindowClosed() && service.PagesAsked().size() > 5) {
+                ADD_FAILURE() << "the run went on";
+                window.Close();
+            }
+        });
+        RunResultCount = 0;
+        const RunOutcome outcome = SearchRun(window, folder_, session);
+        EXPECT_EQ(service.PagesAsked(), c.pages);
+        EXPECT_EQ(window.RowCount(), c.rows);
+        EXPECT_EQ(RunResultCount, c.rows);
+        EXPECT_EQ(testsupport::Utf8(window.StatusText()), c.lastText);
+        EXPECT_EQ(window.Caption(), "SO");
+        EXPECT_FALSE(AutoRunActive);
+        EXPECT_EQ(outcome.NotAResultPage, c.notAResultPage);
+        EXPECT_FALSE(outcome.PageFailed);
+        if (c.notAResultPage) {
+            EXPECT_EQ(outcome.SavedAnswer, folder_ / "unrecognised-page.html");
+            std::ifstream in(folder_ / "unrecognised-page.html", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                      "<html><script>location.reload()</script></html>");
+        } else {
+            EXPECT_FALSE(outcome.SavedAnswer);
+            EXPECT_FALSE(fs::exists(folder_ / "unrecognised-page.html"));
+        }
+    }
+}
+
+// Manual presses are pages of their own: the same page asked twice is listed twice.
+TEST_F(SearchRunTest, AManualPageIsNeverTheLastPageAgain) {
+    window_.SetSelected(Control::选择框1, false);
+    ManualPage("2");
+    Press();
+    Press();
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(window_.RowCount(), 20);
+    EXPECT_EQ(window_.StatusText(), Gb("本次获取到10个结果，以上共计20个结果!"));
+}
+
 // The command line runs without config.ini: nothing is written, not even beside the working folder,
 // and the pause the session was given stands.
 TEST_F(SearchRunTest, WithoutASettingsFolderNoFileIsTouched) {

@@ -34,6 +34,13 @@ constexpr HomeCookie kHomeCookies[] = {
      "H_PS_PSSID=60271_61027_61245_61289"},
 };
 
+// What the service answers for a query with no results.
+std::string NoResultsPage() {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>kw_百度搜索</title></head><body>"
+           "<div id=\"content_left\"><div "
+           "class=\"nors\"><p>抱歉，未找到相关结果。</p></div></div></body></html>";
+}
+
 std::string VerificationPage() {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>百度安全验证</title></head>"
            "<body><div class=\"timeout-title\">网络不给力，请稍后重试</div></body></html>";
@@ -206,6 +213,7 @@ std::string AttributeText(std::string_view utf8, FakeSearchService::PageShape sh
     switch (shape) {
         case Shape::AsGiven:
         case Shape::EmbeddedData:  // written by EmbeddedDataPage
+        case Shape::ResultCards:   // written by ResultCardsPage
             return std::string(utf8);
         case Shape::PlainCharacters:
             return HtmlEscaped(ScriptEscaped(utf8, false, false), "&'");
@@ -286,6 +294,38 @@ std::string EmbeddedDataPage(const std::vector<FakeResult>& results) {
     return page + "</div></body></html>";
 }
 
+// A page of result containers without title and link pairs, ads and a card leading nowhere first.
+std::string ResultCardsPage(const std::vector<FakeResult>& results) {
+    std::string page =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>kw_百度搜索</title>"
+        "<style>.content_none{padding:0}.c-container{margin:0}</style></head><body>"
+        "<div id=\"content_left\">\n"
+        "<div class=\"result\" id=\"3001\" mu=\"https://ad.example/a\"><h3><a href=\"https://ad.example/a\">"
+        "广告一</a></h3></div>\n"
+        "<div class=\"result c-container\" data-tuiguang=\"x\" id=\"3002\" mu=\"https://ad.example/b\">"
+        "<h3><a href=\"https://ad.example/b\">广告二</a></h3></div>\n"
+        "<div class=\"EC_result c-container\" id=\"3003\" mu=\"https://ad.example/c\"><h3><a "
+        "href=\"https://ad.example/c\">广告三</a></h3></div>\n"
+        "<div class=\"result-op c-container xpath-log\" tpl=\"sp_realtime\" mu=\"null\"><div "
+        "class=\"c-container\"><h3 class=\"t\"><a "
+        "href=\"http://www.baidu.com/link?url=op\">百度自己的卡片</a>"
+        "</h3></div></div>\n";
+    int id = 1;
+    for (const FakeResult& result : results) {
+        const std::size_t space = result.Title.find(' ');
+        const std::string first = result.Title.substr(0, space);
+        const std::string rest = space == std::string::npos ? std::string() : result.Title.substr(space);
+        page += "<div class=\"result c-container new-pmd\" srcid=\"1599\" id=\"" + std::to_string(id) +
+                "\" tpl=\"se_com_default\" mu=\"" + HtmlEscaped(result.Url, "&\"<>'") +
+                "\">\n  <div class=\"c-container\">\n    <h3 class=\"c-title t\">\n      <a href=\"" +
+                FakeSearchService::RedirectLink("c" + std::to_string(id)) + "\" target=\"_blank\"><em>" +
+                HtmlEscaped(first, "&\"<>'") + "</em>" + HtmlEscaped(rest, "&\"<>'") +
+                "</a>\n    </h3>\n    <div class=\"c-abstract\">摘要</div>\n  </div>\n</div>\n";
+        ++id;
+    }
+    return page + "</div></body></html>";
+}
+
 }  // namespace
 
 Reply RedirectReply(std::string location) {
@@ -352,6 +392,11 @@ void FakeSearchService::SetPageKind(int page, PageKind kind) {
 void FakeSearchService::SetPageRedirect(int page, std::string location) {
     std::lock_guard lock(mutex_);
     pageRedirects_[page] = std::move(location);
+}
+
+void FakeSearchService::SetPageReply(int page, Reply reply) {
+    std::lock_guard lock(mutex_);
+    pageReplies_[page] = std::move(reply);
 }
 
 void FakeSearchService::FailHomeVisits(int count) {
@@ -430,8 +475,14 @@ std::vector<RecordedRequest> FakeSearchService::Requests() const {
 }
 
 std::string FakeSearchService::ResultPage(const std::vector<FakeResult>& results, PageShape shape) {
+    if (results.empty()) {
+        return NoResultsPage();
+    }
     if (shape == PageShape::EmbeddedData) {
         return EmbeddedDataPage(results);
+    }
+    if (shape == PageShape::ResultCards) {
+        return ResultCardsPage(results);
     }
     std::string page =
         "<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html;charset=utf-8\">"
@@ -496,6 +547,7 @@ Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
     PageKind kind = PageKind::Results;
     PageShape shape = PageShape::AsGiven;
     std::optional<std::string> redirect;
+    std::optional<Reply> pageReply;
     std::optional<TricklePace> trickle;
     {
         std::lock_guard lock(mutex_);
@@ -511,12 +563,18 @@ Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
         if (auto found = pageRedirects_.find(page); found != pageRedirects_.end()) {
             redirect = found->second;
         }
+        if (auto found = pageReplies_.find(page); found != pageReplies_.end()) {
+            pageReply = found->second;
+        }
     }
     if (onPageRequest) {
         onPageRequest(page);
     }
     if (redirect) {
         return RedirectReply(*redirect);
+    }
+    if (pageReply) {
+        return *pageReply;
     }
     switch (kind) {
         case PageKind::Failure: {

@@ -64,6 +64,12 @@ public:
         // between the characters of every other word. The container names the link in mu="..." and
         // its heading links to a redirect link.
         EmbeddedData,
+        // Pages saved by browsers, and some answers: no title and link pair at all. Each result is a
+        // container naming its real address in mu="..." with its title in an <h3> link to a redirect
+        // link, the title's first word in <em>. Before the results: an ad without c-container, an ad
+        // with data-tuiguang, an ad of class EC_result, and a card of the service's own with
+        // mu="null".
+        ResultCards,
     };
 
     FakeSearchService();
@@ -83,6 +89,8 @@ public:
     void SetPageKind(int page, PageKind kind);
     // Page `page` answers with a 302 to `location` instead.
     void SetPageRedirect(int page, std::string location);
+    // Page `page` answers with `reply` instead: a page of a shape a test writes itself.
+    void SetPageReply(int page, Reply reply);
     // The next `count` visits of the home page get no answer: the connection closes at once.
     void FailHomeVisits(int count);
     // The home page, or page `page` of results, is trickled out at `pace` from now on.
@@ -106,7 +114,8 @@ public:
     int Port() const { return server_.Port(); }
     int TlsPort() const { return tlsServer_.Port(); }
 
-    // The page the service serves for these results, as bytes on the wire.
+    // The page the service serves for these results, as bytes on the wire; the "nothing found" page
+    // for none.
     static std::string ResultPage(const std::vector<FakeResult>& results,
                                   PageShape shape = PageShape::AsGiven);
 
@@ -119,6 +128,7 @@ private:
     std::function<std::vector<FakeResult>(int)> results_;
     std::map<int, PageKind> pageKinds_;
     std::map<int, std::string> pageRedirects_;
+    std::map<int, Reply> pageReplies_;
     int homeFailuresLeft_ = 0;
     std::optional<TricklePace> homeTrickle_;
     std::map<int, TricklePace> pageTrickles_;
