@@ -1,5 +1,5 @@
-// The program's entry. Without arguments: the GUI runtime, the main window with its created handler,
-// the event loop, and the can-be-closed handler when the user closes the window. With arguments:
+// The program's entry. Without arguments: the GUI runtime, the main window and its start-up, the
+// event loop, and the clean-up when the user closes the window. With arguments:
 // the same search from the command line, without a window or a display.
 #include <QApplication>
 #include <QCoreApplication>

@@ -66,9 +66,10 @@ void WriteEmbeddedFile(const std::filesystem::path& target, std::string_view byt
     }
 }
 
-// Linux has no hidden attribute: setting the attributes only clears read-only. A link is left as it
-// is: its target is not the program's file.
-void SetHiddenAttributeAlone(const QString& path) {
+// Where the library would be marked hidden and nothing else, this platform has no hidden attribute:
+// what remains is that the file is no longer read-only, so the next start can replace it. A link is
+// left as it is: its target is not the program's file.
+void ClearReadOnly(const QString& path) {
     if (QFileInfo(path).isSymLink()) {
         return;
     }
@@ -168,7 +169,7 @@ StartupResult RunCreatedHandler(ui::MainWindow& window, const FileLocations& loc
         library = *locations.InstalledLibrary;
     } else {
         WriteEmbeddedFile(library, EmbeddedSkinLibrary());
-        SetHiddenAttributeAlone(QString::fromStdU16String(library.u16string()));
+        ClearReadOnly(QString::fromStdU16String(library.u16string()));
     }
     WriteEmbeddedFile(locations.DataFolder / kSkinFileName, EmbeddedSkinFile());
     if (!AttachSkin(library, PathOf(locations.DataFolder, kSkinFileName), report)) {

@@ -1,6 +1,6 @@
-// The program's life around its window: the created handler, which puts the skinning library and
-// its skin file beside the program, attaches the skin, loads the settings and greets the user; and
-// the can-be-closed handler, which removes the library file again.
+// The program's life around its window. When the window has been made, the program puts the
+// skinning library and its skin file where it keeps its files, attaches the skin, loads the settings
+// and greets the user; when the window is about to close, it removes the library file again.
 #pragma once
 
 #include <QString>
@@ -29,9 +29,10 @@ std::filesystem::path ProgramFolder();
 // Where this program keeps its files, from the folder of its executable and the user's environment.
 FileLocations ProgramFileLocations();
 
-// The created handler, in its order: TipIndex := 1; files that killed starts and saves left half
-// written in `programFolder` removed; Skin.dll and normal.skin written there; the skin attached;
-// normal.skin deleted; the settings loaded; "欢迎~" shown. Failed writes and deletions are ignored.
+// Runs once the window has been made, in this order: sets TipIndex to 1; removes the files that
+// killed starts and saves left half written in `programFolder`; writes Skin.dll and normal.skin
+// there; attaches the skin; deletes normal.skin; loads the settings; shows "欢迎~". Failed writes and
+// deletions are ignored.
 // When the file named Skin.dll is not the embedded library (another one that the write could not
 // replace), cannot be loaded or lacks SkinH_AttachEx, the error report names both and nothing after
 // the attach step runs.
@@ -44,12 +45,12 @@ StartupResult RunCreatedHandler(ui::MainWindow& window, const std::filesystem::p
 StartupResult RunCreatedHandler(ui::MainWindow& window, const FileLocations& locations,
                                 const ErrorReport& report);
 
-// Runs the can-be-closed handler whenever `window` is about to close.
+// Runs RunCanBeClosedHandler whenever `window` is about to close.
 void ConnectCanBeClosedHandler(ui::MainWindow& window, const std::filesystem::path& programFolder);
 void ConnectCanBeClosedHandler(ui::MainWindow& window, const FileLocations& locations);
 
-// The can-be-closed handler: deletes Skin.dll from `programFolder`; a failure is ignored and the
-// window closes all the same.
+// Runs as the window is about to close: deletes Skin.dll from `programFolder`; a failure is ignored
+// and the window closes all the same.
 void RunCanBeClosedHandler(const std::filesystem::path& programFolder);
 // The same for any file locations: an installed library is the package's, and stays.
 void RunCanBeClosedHandler(const FileLocations& locations);

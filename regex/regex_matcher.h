@@ -29,12 +29,15 @@ public:
     RegexMatcher& operator=(const RegexMatcher&) = delete;
 
     // True when the engine returned a match collection, also one with no matches. With
-    // `expandQuoteMarker`, every "#引号" in the pattern stands for a double quotation mark. A pattern
+    // `expandQuoteMarker`, every occurrence of the marker text #引号 ("quotation mark") in the
+    // pattern is replaced by a double quotation mark before compiling, so patterns can be written
+    // inside quoted strings without escapes. A pattern
     // that runs away on this subject yields the matches found before the engine gave up.
     bool ExecutePattern(std::string_view pattern, std::string_view subject, bool caseSensitive = false,
                         bool multiline = true, bool global = true, bool expandQuoteMarker = false);
 
-    // The engine's current pattern (after any "#引号" expansion); empty before the first execution.
+    // The engine's current pattern (after any quotation-mark expansion); empty before the first
+    // execution.
     std::string GetPattern() const;
 
     // The last execution's pattern and settings applied to its subject; `$1`, `$&` and `$$` work in

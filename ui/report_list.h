@@ -49,7 +49,7 @@ public:
     // `blocks` are sorted, apart and name announced rows. The views are told once, by a reset.
     void DeleteRows(const std::vector<RowBlock>& blocks);
     void DeleteAllRows();
-    // Column 0 of every row := its 1-based number, announced as one change.
+    // Writes each row's 1-based number into its column 0, announced to the views as one change.
     void Renumber();
 
 private:

@@ -1,4 +1,4 @@
-// Part 0 of the status bar.
+// The status bar's one text field.
 #include "ui/status_line.h"
 
 #include "ui/fonts.h"

@@ -1,4 +1,4 @@
-// Part 0 of the status bar 状态条1, spanning the whole bar: the program's one feedback line. Every
+// The status bar's one text field, spanning the whole bar: the program's one feedback line. Every
 // status text the window shows is written through here: search results, tips, the list actions'
 // messages and the welcome text.
 #pragma once
