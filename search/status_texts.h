@@ -34,6 +34,10 @@ std::string FailedPageText(std::int64_t page, std::string_view statusText, std::
 // automatic run was stopped.
 std::string StoppedPageText(std::int64_t page, std::int64_t rowCount);
 
+// `lastPageText` followed by "  已停止获取": an automatic run was stopped after its last page ended, the
+// page's own text kept in sight.
+std::string RunStoppedText(std::string_view lastPageText);
+
 // After the service answered a page with its verification page instead of results.
 std::string VerificationPageText(std::int64_t page, std::int64_t rowCount);
 
