@@ -56,8 +56,8 @@ void SetControls(const CommandLineOptions& options, HeadlessControls& controls) 
 bool WriteRows(const std::string& bytes, const std::optional<std::string>& outputFile,
                const CommandLineContext& context) {
     if (outputFile) {
-        if (const std::optional<QString> error =
-                ui::ReplaceFileWhole(QFile::decodeName(QByteArray::fromStdString(*outputFile)), bytes)) {
+        if (const std::optional<QString> error = ui::WriteWholeFile(
+                QFile::decodeName(QByteArray::fromStdString(*outputFile)), bytes, context.Commit)) {
             context.Err << kProgramName << ": cannot write " << *outputFile << ": " << error->toStdString()
                         << '\n';
             return false;
@@ -71,16 +71,6 @@ bool WriteRows(const std::string& bytes, const std::optional<std::string>& outpu
         return false;
     }
     return true;
-}
-
-int ExitStatus(const search::RunOutcome& outcome, int stopSignal) {
-    if (stopSignal != 0) {
-        return kExitSignalBase + stopSignal;
-    }
-    if (outcome.VerificationAsked) {
-        return kExitVerification;
-    }
-    return outcome.PageFailed || outcome.NotAResultPage ? kExitFailed : kExitDone;
 }
 
 }  // namespace
@@ -119,10 +109,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineC
                     << '\n';
     }
     const std::string rows = options.Json ? RowsAsJsonLines(controls.Rows()) : RowsAsCsv(controls.Rows());
-    if (!WriteRows(rows, options.OutputFile, context)) {
-        return kExitFailed;
-    }
-    return ExitStatus(outcome, context.Stop.Signal());
+    const bool written = WriteRows(rows, options.OutputFile, context);
+    return ExitStatus(written, outcome, context.Stop.Signal());
 }
 
 }  // namespace app

@@ -31,6 +31,8 @@ public:
     void SetText(Control control, const std::string& text) override;
     std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
+    bool ManualPageInProgress() const override { return states_.ManualPageInProgress(); }
+    void SetManualPageInProgress(bool inProgress) override { states_.SetManualPageInProgress(inProgress); }
     DateTime DateValue(Control control) const override;
     void SetDateValue(Control control, const DateTime& value) override;
     int RowCount() const override;

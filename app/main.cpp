@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "platform/broken_pipe.h"
 #include "platform/com.h"
 #include "ui/main_window.h"
 
@@ -36,6 +37,8 @@ int RunWindow(int argc, char* argv[]) {
 int RunWithoutWindow(int argc, char* argv[]) {
     // Before anything else, so every thread started later holds the stop signals back too.
     app::SignalStopRequest stop;
+    // `... | head` that stops reading makes the write of the rows fail with status 1 and a message.
+    const platform::stop::BrokenPipeAsFailedWrite brokenPipe;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     QCoreApplication core(argc, argv);
     const platform::com::Scope mainThread;

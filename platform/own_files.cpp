@@ -3,7 +3,9 @@
 #include "platform/own_files.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,13 +76,97 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target) {
     return temporary;
 }
 
-// The mode the replacement takes: the one asked for, or the former file's.
-std::error_code SetMode(int fd, std::optional<unsigned> mode, const std::optional<mode_t>& former) {
-    if (!mode && !former) {
+// The mode the replacement takes: the one asked for, or the former file's, or the one it was
+// created with under the umask; never with a withheld bit.
+std::error_code SetMode(int fd, const ReplaceOptions& options, const std::optional<mode_t>& former) {
+    if (!options.Mode && !former && options.Withheld == 0) {
         return {};
     }
-    return ::fchmod(fd, mode ? static_cast<mode_t>(*mode) : (*former & 07777)) == 0 ? std::error_code()
-                                                                                    : LastError();
+    mode_t mode = 0;
+    if (options.Mode) {
+        mode = static_cast<mode_t>(*options.Mode);
+    } else if (former) {
+        mode = *former & 07777;
+    } else {
+        struct stat created {};
+        if (::fstat(fd, &created) != 0) {
+            return LastError();
+        }
+        mode = created.st_mode & 07777;
+    }
+    return ::fchmod(fd, mode & ~static_cast<mode_t>(options.Withheld)) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code Flush(int fd, const CommitSteps& steps) {
+    if (steps.Flush != nullptr) {
+        return steps.Flush(fd);
+    }
+    return ::fsync(fd) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                       const CommitSteps& steps) {
+    if (steps.Rename != nullptr) {
+        return steps.Rename(from, to);
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();
+}
+
+class ForeignLinkCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "own files"; }
+    std::string message(int) const override { return "reached through a symbolic link of another user"; }
+};
+
+// A link under /proc names an open descriptor (/proc/self/fd/1 behind /dev/stdout): what it reads
+// need not be a path at all, and opening the name itself reaches the descriptor's file.
+bool NamesADescriptor(const std::filesystem::path& link) {
+    struct statfs system {};
+    const std::filesystem::path folder = link.has_parent_path() ? link.parent_path() : ".";
+    return ::statfs(folder.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+struct Destination {
+    std::filesystem::path File;
+    bool AsItIs = false;  // written as it is, not replaced
+};
+
+// Where `file` leads behind the links of the user or root (root's own are no plant: /dev/stdout).
+std::optional<Destination> DestinationOf(std::filesystem::path file) {
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat status {};
+        if (::lstat(file.c_str(), &status) != 0) {
+            return Destination{file, false};
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            return Destination{file, !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)};
+        }
+        if (status.st_uid != ::geteuid() && status.st_uid != 0) {
+            return std::nullopt;
+        }
+        if (NamesADescriptor(file)) {
+            return Destination{file, true};
+        }
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+        if (error) {
+            return std::nullopt;
+        }
+        file = file.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
+std::error_code WriteAsItIs(const std::filesystem::path& file, std::string_view bytes) {
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return LastError();
+    }
+    std::error_code error = WriteAll(fd.Get(), bytes);
+    if (!fd.Close() && !error) {
+        error = LastError();
+    }
+    return error;
 }
 
 }  // namespace
@@ -139,34 +225,52 @@ FileContent ReadFile(const std::filesystem::path& file) {
 }
 
 std::error_code ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
-                            std::optional<unsigned> mode) {
+                            const ReplaceOptions& options) {
     const std::filesystem::path temporary = TemporaryName(target);
     struct stat status {};
     std::optional<mode_t> former;
     if (::lstat(target.c_str(), &status) == 0) {
         former = status.st_mode;
     }
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666));
+    FileDescriptor fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.Mode ? 0600 : 0666));
     if (!fd.Valid()) {
         return LastError();
     }
     std::error_code error = WriteAll(fd.Get(), bytes);
     if (!error) {
-        error = SetMode(fd.Get(), mode, former);
+        error = SetMode(fd.Get(), options, former);
     }
-    if (!error && ::fsync(fd.Get()) != 0) {
-        error = LastError();
+    if (!error) {
+        error = Flush(fd.Get(), options.Commit);
     }
     if (!fd.Close() && !error) {
         error = LastError();
     }
-    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = LastError();
+    if (!error) {
+        error = Rename(temporary, target, options.Commit);
     }
     if (error) {
         ::unlink(temporary.c_str());
     }
     return error;
+}
+
+std::error_code WriteOrReplace(const std::filesystem::path& file, std::string_view bytes,
+                               const ReplaceOptions& options) {
+    const std::optional<Destination> destination = DestinationOf(file);
+    if (!destination) {
+        return ForeignLinkError();
+    }
+    if (destination->AsItIs) {
+        return WriteAsItIs(destination->File, bytes);
+    }
+    return ReplaceFile(destination->File, bytes, options);
+}
+
+std::error_code ForeignLinkError() {
+    static const ForeignLinkCategory category;
+    return {1, category};
 }
 
 std::string TemporaryPrefix(const std::filesystem::path& target) {

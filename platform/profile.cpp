@@ -2,6 +2,8 @@
 // among them, and a save writes a new file that replaces the old one by rename.
 #include "platform/profile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/leftover_files.h"
@@ -132,7 +134,7 @@ std::string GetString(const std::filesystem::path& file, std::string_view sectio
         return std::string(defaultValue);
     }
     const FileContent content = ReadFile(*target);
-    if (content.Result != FileContent::Outcome::Read) {
+    if (content.Result != FileContent::Outcome::Read || !content.Trusted) {
         return std::string(defaultValue);
     }
     const std::vector<std::string> lines = SplitLines(content.Bytes);
@@ -161,7 +163,7 @@ Edit::Edit(const std::filesystem::path& file) {
     const FileContent content = ReadFile(target_);
     if (content.Result == FileContent::Outcome::Missing) {
         lines_.emplace();
-    } else if (content.Result == FileContent::Outcome::Read && content.Writable) {
+    } else if (content.Result == FileContent::Outcome::Read && content.Writable && content.Trusted) {
         lines_ = SplitLines(content.Bytes);
     }
 }
@@ -194,7 +196,10 @@ bool Edit::Save() {
         bytes += line;
         bytes += "\r\n";
     }
-    return !files::ReplaceFile(target_, bytes);
+    // A file that others may write is not read again: the umask must not make it one.
+    files::ReplaceOptions options;
+    options.Withheld = S_IWGRP | S_IWOTH;
+    return !files::ReplaceFile(target_, bytes, options);
 }
 
 void RemoveLeftovers(const std::filesystem::path& file) {

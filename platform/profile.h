@@ -8,7 +8,9 @@
 // Only the user's own files are touched: a symbolic link is followed only when it belongs to the user
 // running the program, and a file that the user may not write by its permissions is left alone (its
 // write fails, silently for the caller, as in a folder that cannot be written). A link of someone
-// else is not read through either.
+// else is not read through either, and a file that another user owns (root aside) or that anyone
+// but its owner may write is neither read nor written: it could have been planted. A file written
+// here is writable by its owner alone, whatever the umask.
 #pragma once
 
 #include <filesystem>

@@ -12,7 +12,10 @@ std::vector<std::string> SplitBlacklist(std::string_view blacklist) {
     std::size_t start = 0;
     for (std::size_t pos = 0; pos < blacklist.size(); pos += CharacterLength(blacklist, pos)) {
         if (blacklist[pos] == '|') {
-            keywords.emplace_back(blacklist.substr(start, pos - start));
+            // An empty keyword would be in every title and drop every result.
+            if (pos > start) {
+                keywords.emplace_back(blacklist.substr(start, pos - start));
+            }
             start = pos + 1;
         }
     }

@@ -9,8 +9,8 @@
 
 namespace search {
 
-// Cuts the blacklist at every "|". An empty text gives no keyword; a "|" at the start or two
-// adjacent ones give an empty keyword; a "|" at the end adds nothing. Nothing is trimmed.
+// Cuts the blacklist at every "|" into its non-empty keywords: an empty text, a "|" at either end
+// or two adjacent ones add no keyword. Nothing is trimmed, so a blank is a keyword of its own.
 std::vector<std::string> SplitBlacklist(std::string_view blacklist);
 
 // Byte-exact and case-sensitive, at character boundaries of the title only. The empty keyword is in

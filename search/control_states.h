@@ -28,6 +28,9 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption) { caption_ = caption; }
 
+    bool ManualPageInProgress() const { return manualPageInProgress_; }
+    void SetManualPageInProgress(bool inProgress) { manualPageInProgress_ = inProgress; }
+
     DateTime DateValue(Control control) const;
     void SetDateValue(Control control, const DateTime& value);
 
@@ -36,6 +39,7 @@ private:
     std::map<Control, std::string> texts_;
     std::map<Control, DateTime> dates_;
     std::string caption_;
+    bool manualPageInProgress_ = false;
 };
 
 }  // namespace search

@@ -9,12 +9,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kRowEnd = "\r\n";
 
-// The characters that make a spreadsheet read a cell as a formula (or, for TAB and CR, that some
-// spreadsheets skip before they look for one).
-constexpr bool StartsFormula(char first) {
-    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r';
-}
-
 constexpr std::array<bool, 256> kNeedsQuotes = [] {
     std::array<bool, 256> table{};
     for (unsigned char c : {',', '"', '\r', '\n'}) {

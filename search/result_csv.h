@@ -29,6 +29,12 @@ private:
     std::string bytes_;
 };
 
+// True for the first characters that make a spreadsheet read a cell as a formula: "=", "+", "-", "@",
+// and TAB and CR, which some spreadsheets skip before they look for one.
+constexpr bool StartsFormula(char first) {
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r';
+}
+
 // Appends `cell` (UTF-8) as one CSV field. A cell that starts with "=", "+", "-", "@", a TAB or a CR
 // is written with an apostrophe in front, since spreadsheets take those for the start of a formula;
 // a cell that then holds a comma, a quote, a CR or a LF is put in quotes, its quotes doubled.

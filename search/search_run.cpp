@@ -1,6 +1,8 @@
 // SearchRun: the press of the search button, step by step, and the automatic page run whose state
 // the button's caption carries ("Stop" while running, "SO" otherwise). A press during a run comes
-// back here nested, from the window's event processing inside HarvestPage or the pause between pages.
+// back here nested, from the window's event processing inside HarvestPage or the pause between pages:
+// in automatic mode with the caption "Stop" it only stops the run; during a manual page it does
+// nothing else.
 #include "search/search_run.h"
 
 #include <algorithm>
@@ -38,16 +40,36 @@ std::vector<std::string> CurrentBlacklist(const WindowControls& window) {
     return SplitBlacklist(window.Text(Control::编辑框3));
 }
 
+// Marks the window's manual page in progress for the scope's life.
+class ManualPageScope {
+public:
+    explicit ManualPageScope(WindowControls& window) : window_(window) {
+        window_.SetManualPageInProgress(true);
+    }
+    ~ManualPageScope() { window_.SetManualPageInProgress(false); }
+    ManualPageScope(const ManualPageScope&) = delete;
+    ManualPageScope& operator=(const ManualPageScope&) = delete;
+
+private:
+    WindowControls& window_;
+};
+
 void EndAutomaticRun(WindowControls& window) {
     window.SetCaption(std::string(kIdleCaption));
     AutoRunActive = false;
 }
 
+// The run was stopped once its last page had ended (a stop during a page's request says so in the
+// page's own text).
+void ShowRunStopped(WindowControls& window, const std::string& pageText) {
+    window.SetStatusText(RunStoppedText(pageText));
+}
+
 // The status bar counts the pause down in whole seconds, rounded up, and the slices end on whole
 // seconds so the count changes when a second has passed. The window handles events meanwhile, so a
 // press of "Stop" or closing the window ends the pause after the slice in progress; the run then
-// fetches no further page, and after a "Stop" the bar shows the page's text again, unless someone
-// else wrote to it meanwhile.
+// fetches no further page, and after a "Stop" the bar shows the page's text again, with the stop
+// after it, unless someone else wrote to it meanwhile.
 void PauseBetweenPages(WindowControls& window, search::ServiceSession& session, std::int64_t nextPage,
                        bool pageFailed) {
     const std::string pageText = window.StatusText();
@@ -65,8 +87,9 @@ void PauseBetweenPages(WindowControls& window, search::ServiceSession& session, 
         window.WaitProcessingEvents(slice);
         left -= slice;
     }
-    if (!countdown.empty() && !AutoRunActive && !window.WindowClosed() && window.StatusText() == countdown) {
-        window.SetStatusText(pageText);
+    if (!AutoRunActive && !window.WindowClosed() &&
+        (countdown.empty() ? window.StatusText() == pageText : window.StatusText() == countdown)) {
+        ShowRunStopped(window, pageText);
     }
 }
 
@@ -95,18 +118,13 @@ bool EndsTheRun(PageOutcome page) {
            page == PageOutcome::NotAResultPage || page == PageOutcome::SameAsPreviousPage;
 }
 
-// A press while the caption reads "Stop" stops the run in progress, which finishes its page; any
-// other press starts a run. The end page is read again after every page, and only equality ends
-// the run, so the user can move the end while it goes.
+// A run from the first page, until the end page or a stop. The end page is read again after every
+// page, and only equality ends the run, so the user can move the end while it goes.
 RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& session,
                              const std::string& query, const std::string& filter, PressPages& press) {
     RunOutcome run;
-    if (window.Caption() == kRunningCaption) {
-        EndAutomaticRun(window);
-    } else {
-        window.SetCaption(std::string(kRunningCaption));
-        AutoRunActive = true;
-    }
+    window.SetCaption(std::string(kRunningCaption));
+    AutoRunActive = true;
     const std::int64_t firstPage = TextToInteger(window.Text(Control::编辑框5));
     std::int64_t page = firstPage;
     // A window closed during the pause gets no further page, nor its progress text.
@@ -127,6 +145,13 @@ RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& ses
             EndAutomaticRun(window);
             return run;
         }
+        // Stopped while the page finished: a page given up says so already.
+        if (!AutoRunActive) {
+            if (outcome != PageOutcome::Stopped) {
+                ShowRunStopped(window, window.StatusText());
+            }
+            return run;
+        }
         ++page;
         PauseBetweenPages(window, session, page, outcome == PageOutcome::RequestFailed);
     }
@@ -137,6 +162,16 @@ RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& ses
 
 RunOutcome SearchRun(WindowControls& window, const std::optional<std::filesystem::path>& settingsFolder,
                      search::ServiceSession& session) {
+    // A press that stops a run does only that: what the run collected stays, with the count that
+    // goes with it.
+    if (!window.IsSelected(Control::单选框EX4) && window.Caption() == kRunningCaption) {
+        EndAutomaticRun(window);
+        return {};
+    }
+    // A further press would fetch the same page again and list its rows twice.
+    if (window.ManualPageInProgress()) {
+        return {};
+    }
     if (CustomSiteMissing(window)) {
         window.SetStatusText(CustomSiteMissingText());
         return {};
@@ -158,6 +193,7 @@ RunOutcome SearchRun(WindowControls& window, const std::optional<std::filesystem
         const std::int64_t page = TextToInteger(window.Text(Control::编辑框2));
         window.SetStatusText(PageProgressText(page));
         window.PageStarting(page);
+        const ManualPageScope inProgress(window);
         RunOutcome run;
         NotePage(run, HarvestPage(window, session, page, query, CurrentBlacklist(window), filter, {}, &press),
                  press);

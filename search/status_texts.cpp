@@ -92,6 +92,10 @@ std::string SameAsPreviousPageText(std::int64_t page, std::int64_t rowCount) {
                       NumberText(rowCount) + "个结果!");
 }
 
+std::string RunStoppedText(std::string_view lastPageText) {
+    return std::string(lastPageText) + Utf8ToText("  已停止获取");
+}
+
 std::string VerificationPageText(std::int64_t page, std::int64_t rowCount) {
     return Utf8ToText("第" + NumberText(page) + "页被百度要求安全验证，已停止获取，请稍后再试，以上共计" +
                       NumberText(rowCount) + "个结果!");

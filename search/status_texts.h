@@ -40,6 +40,10 @@ std::string NotAResultPageText(std::int64_t page, std::int64_t rowCount);
 // "第" page "页与上一页相同，已无更多结果，以上共计" rows "个结果!": after the last page came again.
 std::string SameAsPreviousPageText(std::int64_t page, std::int64_t rowCount);
 
+// `lastPageText` followed by "  已停止获取": an automatic run was stopped after its last page ended, the
+// page's own text kept in sight.
+std::string RunStoppedText(std::string_view lastPageText);
+
 // After the service answered a page with its verification page instead of results.
 std::string VerificationPageText(std::int64_t page, std::int64_t rowCount);
 

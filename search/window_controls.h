@@ -55,6 +55,11 @@ public:
     virtual std::string Caption() const = 0;
     virtual void SetCaption(const std::string& caption) = 0;
 
+    // True while a manual page is being harvested: the search then ignores every press of 按钮EX1 but
+    // one that stops an automatic run, and the window shows that the button takes no other.
+    virtual bool ManualPageInProgress() const = 0;
+    virtual void SetManualPageInProgress(bool inProgress) = 0;
+
     // Date boxes.
     virtual DateTime DateValue(Control control) const = 0;
     virtual void SetDateValue(Control control, const DateTime& value) = 0;

@@ -8,7 +8,7 @@
 namespace search {
 using testsupport::Gb;
 
-TEST(Blacklist, SplitsAtEveryBarKeepingEmptyKeywordsButNoTrailingOne) {
+TEST(Blacklist, SplitsAtEveryBarIntoNonEmptyKeywords) {
     using List = std::vector<std::string>;
     struct Case {
         std::string text;
@@ -18,11 +18,14 @@ TEST(Blacklist, SplitsAtEveryBarKeepingEmptyKeywordsButNoTrailingOne) {
         {"a", {"a"}},
         {"a|b", {"a", "b"}},
         {"a|", {"a"}},
-        {"|a", {"", "a"}},
-        {"a||b", {"a", "", "b"}},
-        {"|", {""}},
-        {"a||", {"a", ""}},
+        {"|a", {"a"}},
+        {"a||b", {"a", "b"}},
+        {"|", {}},
+        {"||", {}},
+        {"a||", {"a"}},
+        {"|a|", {"a"}},
         {" a | b ", {" a ", " b "}},
+        {"a| |b", {"a", " ", "b"}},
         {"a\r\nb", {"a\r\nb"}},
     };
     for (const auto& c : cases) {

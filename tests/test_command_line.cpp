@@ -9,8 +9,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -19,6 +29,7 @@
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_stop_request.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/local_users.h"
 #include "tests/support/program_text.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/temporary_folder_setting.h"
@@ -226,6 +237,129 @@ TEST_F(CommandLineTest, AFailedWriteSaysSoAndEndsWithOne) {
     EXPECT_TRUE(fs::is_empty(PathOf("a folder")));
 }
 
+// Everything a descriptor reads until its writers have gone.
+std::string ReadAll(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno != EINTR) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    }
+    return bytes;
+}
+
+bool IsFifo(const fs::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// A target that is no regular file is written as it is and stays what it was: a named pipe, and an
+// open descriptor's name under /proc.
+TEST_F(CommandLineTest, AnOutputThatIsNoRegularFileIsWrittenAsItIs) {
+    const fs::path fifo = PathOf("rows.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The reader opens the pipe when the writer does, and reads until the writer closes it.
+    std::future<std::string> read = std::async(std::launch::async, [&fifo] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string bytes = ReadAll(fd);
+        ::close(fd);
+        return bytes;
+    });
+    EXPECT_EQ(Run({"--keyword", "kw", "--output", fifo.string()}), kExitDone) << err_.str();
+    EXPECT_EQ(read.get(), DefaultRowsAsCsv(1, 1));
+    EXPECT_TRUE(IsFifo(fifo));
+    EXPECT_EQ(out_.str(), "");
+
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
+    EXPECT_EQ(Run({"--keyword", "kw", "--output", descriptor}), kExitDone) << err_.str();
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(ReadAll(pipeEnds[0]), DefaultRowsAsCsv(1, 1));
+    ::close(pipeEnds[0]);
+}
+
+// A socket cannot be opened as a file: the write fails and the socket stays where it was.
+TEST_F(CommandLineTest, AnOutputThatIsASocketFailsAndStays) {
+    const fs::path socketFile = PathOf("rows.socket");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketFile.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketFile.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(Run({"--keyword", "kw", "--output", socketFile.string()}), kExitFailed);
+    EXPECT_NE(err_.str().find("search-collector: cannot write " + socketFile.string() + ": "),
+              std::string::npos)
+        << err_.str();
+    EXPECT_TRUE(fs::is_socket(fs::symlink_status(socketFile)));
+    ::close(fd);
+}
+
+// A link of the user's own is followed, and the file behind it replaced there; the link stays.
+TEST_F(CommandLineTest, AnOutputBehindTheUsersOwnLinkIsReplacedWhereTheLinkLeads) {
+    fs::create_directory(PathOf("results"));
+    std::ofstream(PathOf("results") / "rows.csv") << "an earlier export";
+    fs::create_symlink(fs::path("results") / "rows.csv", PathOf("latest.csv"));
+    fs::create_symlink(PathOf("results") / "new.csv", PathOf("new-link.csv"));
+    for (const char* link : {"latest.csv", "new-link.csv"}) {
+        SCOPED_TRACE(link);
+        EXPECT_EQ(Run({"--keyword", "kw", "--output", PathOf(link).string()}), kExitDone) << err_.str();
+        EXPECT_TRUE(fs::is_symlink(PathOf(link)));
+        EXPECT_EQ(testsupport::FileBytes(PathOf(link)), DefaultRowsAsCsv(1, 1));
+    }
+    EXPECT_EQ(testsupport::FileBytes(PathOf("results") / "new.csv"), DefaultRowsAsCsv(1, 1));
+}
+
+// A link planted by another user (in a shared sticky folder, say) is not written through: the file
+// it names stays as it was, and the run says so and ends with 1.
+TEST_F(CommandLineTest, AnOutputThroughAnotherUsersLinkIsRefused) {
+    if (!testsupport::CanGiveFilesAway()) {
+        GTEST_SKIP() << "only root can hand a link to another user";
+    }
+    std::ofstream(PathOf("victim.csv")) << "the victim's own file";
+    fs::create_symlink(PathOf("victim.csv"), PathOf("planted.csv"));
+    ASSERT_TRUE(testsupport::GiveToAnotherUser(PathOf("planted.csv")));
+    EXPECT_EQ(Run({"--keyword", "kw", "--output", PathOf("planted.csv").string()}), kExitFailed);
+    EXPECT_NE(err_.str().find("search-collector: cannot write " + PathOf("planted.csv").string() +
+                              ": reached through a symbolic link of another user"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(testsupport::FileBytes(PathOf("victim.csv")), "the victim's own file");
+    EXPECT_TRUE(fs::is_symlink(PathOf("planted.csv")));
+}
+
+// The last steps of the replacement failing (the flush to disk, the rename) fail the write: the
+// earlier file stays, no temporary file is left, and the run ends with 1.
+TEST_F(CommandLineTest, AFailedCommitOfTheOutputIsAFailedWrite) {
+    platform::files::CommitSteps failingFlush;
+    failingFlush.Flush = [](int) { return std::make_error_code(std::errc::io_error); };
+    platform::files::CommitSteps failingRename;
+    failingRename.Rename = [](const std::filesystem::path&, const std::filesystem::path&) {
+        return std::make_error_code(std::errc::io_error);
+    };
+    struct Case {
+        const char* name;
+        platform::files::CommitSteps commit;
+    } cases[] = {{"flush", failingFlush}, {"rename", failingRename}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(PathOf("out.csv")) << "an earlier export";
+        std::ostringstream out;
+        std::ostringstream err;
+        const CommandLineContext context{out, err, folder_.Path(), stop_, c.commit};
+        EXPECT_EQ(RunCommandLine({"--keyword", "kw", "--output", PathOf("out.csv").string()}, context),
+                  kExitFailed);
+        EXPECT_EQ(err.str().substr(err.str().rfind("search-collector:")),
+                  "search-collector: cannot write " + PathOf("out.csv").string() + ": " +
+                      std::make_error_code(std::errc::io_error).message() + "\n");
+        EXPECT_EQ(testsupport::FileBytes(PathOf("out.csv")), "an earlier export");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
+    }
+}
+
 // A failed page does not stop a run; a verification does and wins over a failed page; the rows are
 // written whatever happened.
 TEST_F(CommandLineTest, EachEndingHasItsExitStatus) {
@@ -313,6 +447,27 @@ TEST_F(CommandLineTest, AStopEndsTheRunAndTheRowsSoFarAreWritten) {
         EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
         EXPECT_EQ(stop.Waits().size(), 1u);
         EXPECT_EQ(testsupport::FileBytes(PathOf("out.csv")), DefaultRowsAsCsv(1, 1));
+    }
+}
+
+// A stop with rows that cannot be written ends with 1, not with the stop's status, which would tell a
+// script that the rows are there.
+TEST_F(CommandLineTest, AStopWithRowsThatCannotBeWrittenEndsWithOne) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        FakeSearchService service;
+        testsupport::FakeStopRequest stop;
+        stop.OnEachWait([&stop, signal](int) { stop.Send(signal); });
+        std::ostringstream out;
+        std::ostringstream err;
+        const CommandLineContext context{out, err, folder_.Path(), stop};
+        const fs::path target = PathOf("missing") / "out.csv";
+        EXPECT_EQ(RunCommandLine({"--keyword", "kw", "--pages", "1-5", "--output", target.string()}, context),
+                  kExitFailed);
+        EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
+        EXPECT_NE(err.str().find("search-collector: cannot write " + target.string() + ": "),
+                  std::string::npos)
+            << err.str();
     }
 }
 

@@ -47,9 +47,12 @@ std::vector<std::string> EnvironmentWithoutDisplay(const std::vector<std::string
 class CommandLineProgram : public ::testing::Test {
 protected:
     // Runs the program with `arguments` in `environment`, standard output and error into files; with
-    // `terminationPending` a SIGTERM waits, held back, for the program when it starts.
+    // `terminationPending` a SIGTERM waits, held back, for the program when it starts; with
+    // `outToClosedPipe` standard output is a pipe that nobody reads any more, and SIGPIPE acts as
+    // it does by default.
     Finished RunProgram(const std::vector<std::string>& arguments,
-                        const std::vector<std::string>& environment, bool terminationPending = false) {
+                        const std::vector<std::string>& environment, bool terminationPending = false,
+                        bool outToClosedPipe = false) {
         const fs::path outFile = folder_.Path() / "stdout";
         const fs::path errFile = folder_.Path() / "stderr";
         std::vector<std::string> argumentTexts = {SEARCH_COLLECTOR_EXECUTABLE};
@@ -66,9 +69,19 @@ protected:
         }
         envp.push_back(nullptr);
 
+        int pipeEnds[2] = {-1, -1};
+        if (outToClosedPipe && ::pipe(pipeEnds) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return {};
+        }
         const pid_t child = ::fork();
         if (child == 0) {
-            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (outToClosedPipe) {
+                ::close(pipeEnds[0]);
+                ::signal(SIGPIPE, SIG_DFL);
+            }
+            const int out =
+                outToClosedPipe ? pipeEnds[1] : ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
                 ::chdir(folder_.Path().c_str()) != 0) {
@@ -84,6 +97,10 @@ protected:
             }
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
+        }
+        if (outToClosedPipe) {
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
         }
         Finished finished;
         int status = 0;
@@ -121,6 +138,14 @@ TEST_F(CommandLineProgram, BadArgumentsEndWithTwoAndTheUsage) {
 // The termination request waiting from the start keeps the search from starting, so nothing leaves
 // this machine; the arguments are read, the rows (none) written and the status is 128 + SIGTERM. The
 // window could not start in these environments at all.
+// `search-collector ... | head` with head gone: the write of the rows fails as any failed write does,
+// with a message and status 1 (which wins over the stop's 143), instead of a death by SIGPIPE.
+TEST_F(CommandLineProgram, AClosedStandardOutputIsAFailedWrite) {
+    const Finished finished = RunProgram({"--keyword", "kw"}, EnvironmentWithoutDisplay({}), true, true);
+    EXPECT_EQ(finished.ExitCode, 1);
+    EXPECT_EQ(finished.Err, "search-collector: cannot write the rows to standard output\n");
+}
+
 TEST_F(CommandLineProgram, ARunNeedsNoDisplay) {
     // config.ini beside the program, which a run without --settings leaves as it finds it.
     const fs::path settings = fs::path(SEARCH_COLLECTOR_EXECUTABLE).parent_path() / "config.ini";

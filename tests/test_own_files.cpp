@@ -33,7 +33,9 @@ protected:
 
 TEST_F(OwnFiles, AReplacementTakesTheModeAskedForWhateverTheUmask) {
     const mode_t former = ::umask(0);
-    EXPECT_FALSE(ReplaceFile(file_, "one", 0600));
+    platform::files::ReplaceOptions options;
+    options.Mode = 0600;
+    EXPECT_FALSE(ReplaceFile(file_, "one", options));
     ::umask(former);
     EXPECT_EQ(ModeOf(file_), 0600u);
     EXPECT_EQ(testsupport::FileBytes(file_), "one");

@@ -276,21 +276,30 @@ TEST_F(ProfileTest, ALinkOfAnotherUserIsNeitherWrittenNorReadThrough) {
     EXPECT_EQ(Leftovers().size(), 3u) << "the two links and the text file, nothing else";
 }
 
-TEST_F(ProfileTest, AFileTheUserMayNotWriteIsLeftAloneAndStillRead) {
+// A file the user may not write by its permission bits is read and left alone; a file that someone
+// else owns (root aside) or may write is neither read nor written, as it could have been planted.
+TEST_F(ProfileTest, OnlyATrustedFileIsReadAndOnlyAWritableOneReplaced) {
+    using fs::perms;
     struct Case {
-        fs::perms mode;
+        perms mode;
         bool anotherUsers;
         bool replaced;
+        const char* read;
     } cases[] = {
-        {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false, false},
-        {fs::perms::owner_read, false, false},
-        {fs::perms::owner_read | fs::perms::owner_write, false, true},
-        // Root may write anything; the permission bits decide all the same.
-        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, true, false},
-        {fs::perms::owner_read | fs::perms::others_read | fs::perms::others_write, true, true},
+        {perms::owner_read | perms::group_read | perms::others_read, false, false, "1"},
+        {perms::owner_read, false, false, "1"},
+        {perms::owner_read | perms::owner_write, false, true, "1"},
+        {perms::owner_read | perms::owner_write | perms::group_read | perms::group_write, false, false,
+         "default"},
+        {perms::owner_read | perms::owner_write | perms::others_read | perms::others_write, false, false,
+         "default"},
+        // Root may write anything; the owner and the permission bits decide all the same.
+        {perms::owner_read | perms::owner_write | perms::others_read, true, false, "default"},
+        {perms::owner_read | perms::others_read | perms::others_write, true, false, "default"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.mode));
+        SCOPED_TRACE(testing::Message()
+                     << std::oct << static_cast<int>(c.mode) << (c.anotherUsers ? " another's" : ""));
         if (c.anotherUsers && !testsupport::CanGiveFilesAway()) {
             continue;
         }
@@ -300,14 +309,26 @@ TEST_F(ProfileTest, AFileTheUserMayNotWriteIsLeftAloneAndStillRead) {
         if (c.anotherUsers) {
             ASSERT_TRUE(GiveToAnotherUser(file_));
         }
+        EXPECT_EQ(GetString(file_, "s", "k", "default"), c.read);
         EXPECT_EQ(WriteString(file_, "s", "k", "2"), c.replaced);
         EXPECT_EQ(ReadBytes(), c.replaced ? "[s]\r\nk=2\r\n" : "[s]\r\nk=1\r\n");
         if (!c.replaced) {
             EXPECT_EQ(fs::status(file_).permissions(), c.mode);
         }
-        EXPECT_EQ(GetString(file_, "s", "k", "default"), c.replaced ? "2" : "1");
+        EXPECT_EQ(GetString(file_, "s", "k", "default"), c.replaced ? "2" : c.read);
         EXPECT_TRUE(Leftovers().empty());
     }
+}
+
+// A umask that lets the group write would make the next start distrust the program's own file.
+TEST_F(ProfileTest, ANewFileIsWritableByItsOwnerAloneWhateverTheUmask) {
+    const mode_t former = ::umask(0);
+    const bool written = WriteString(file_, "s", "k", "v");
+    ::umask(former);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(GetString(file_, "s", "k", "default"), "v");
 }
 
 TEST_F(ProfileTest, APipeUnderTheNameIsNeitherWaitedOnNorReplaced) {

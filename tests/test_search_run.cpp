@@ -254,23 +254,79 @@ TEST_F(SearchRunTest, ARunFromFiveToThreeGoesOnUntilAPressStopsIt) {
     EXPECT_FALSE(AutoRunActive);
 }
 
-TEST_F(SearchRunTest, AStopPressThatClearsTheListLetsThePageFinishIntoTheClearedList) {
+// A stop press only stops: with 搜索清空 ticked, the rows of the run stay, the count goes on, and
+// the settings are not saved again; the page in progress is completed and the bar says the run
+// was stopped.
+TEST_F(SearchRunTest, AStopPressKeepsTheRowsTheCountAndTheSettingsFile) {
     AutomaticPages("1", "5");
     bool pressed = false;
     window_.OnEachProcessEvents([&](int) {
-        if (!pressed && window_.RowCount() == 4) {
+        if (!pressed && window_.RowCount() == 14) {
             pressed = true;
-            Press();  // 搜索清空 is ticked
+            fs::remove(folder_ / "config.ini");
+            Press();
+            EXPECT_EQ(window_.Caption(), "SO");
+            EXPECT_FALSE(AutoRunActive);
         }
     });
     Press();
-    EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
-    // Rows 1 to 4 went with the clearing; the rest of page 1 came after it.
-    ASSERT_EQ(window_.RowCount(), 6);
-    EXPECT_EQ(window_.Cell(0, ResultColumn::Number), "1");
-    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), Gb("结果 1-5"));
-    // The stop press reset the count; the page's status shows what it held when it was counted.
-    EXPECT_EQ(window_.StatusText(), Gb("本次获取到0个结果，以上共计6个结果!"));
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 2}));
+    ASSERT_EQ(window_.RowCount(), 20);
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Title), Gb("结果 1-1"));
+    EXPECT_EQ(window_.Cell(19, ResultColumn::Number), "20");
+    EXPECT_EQ(RunResultCount, 20);
+    EXPECT_EQ(window_.StatusText(), Gb("本次获取到20个结果，以上共计20个结果!  已停止获取"));
+    EXPECT_FALSE(fs::exists(folder_ / "config.ini")) << "the stop press saved the settings";
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO"}));
+}
+
+// Impatient presses while a manual page is in progress fetch nothing and list nothing twice,
+// whatever mode they are made in; presses after the page work as before.
+TEST_F(SearchRunTest, PressesDuringAManualPageAreIgnored) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeWindow&)> press;
+    } cases[] = {
+        {"the same page", [](FakeWindow&) {}},
+        {"another page", [](FakeWindow& window) { window.SetText(Control::编辑框2, "4"); }},
+        {"an automatic run",
+         [](FakeWindow& window) {
+             window.Choose(Control::单选框EX5);
+             window.SetText(Control::编辑框5, "5");
+             window.SetText(Control::编辑框6, "6");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSearchService service;
+        FakeWindow window;
+        window.SetText(Control::编辑框1, "kw");
+        window.Choose(Control::单选框EX4);
+        window.SetText(Control::编辑框2, "1");
+        int presses = 0;
+        window.OnEachProcessEvents([&](int) {
+            EXPECT_TRUE(window.ManualPageInProgress());
+            if (presses < 3 && window.RowCount() == 2 * presses + 1) {
+                ++presses;
+                c.press(window);
+                SearchRun(window, folder_, session_);
+            }
+        });
+        SearchRun(window, folder_, session_);
+        EXPECT_EQ(presses, 3);
+        EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
+        EXPECT_EQ(window.RowCount(), 10);
+        EXPECT_EQ(window.StatusText(), Gb("本次获取到10个结果，以上共计10个结果!"));
+        EXPECT_EQ(window.Caption(), "SO");
+        EXPECT_FALSE(window.ManualPageInProgress());
+
+        window.OnEachProcessEvents({});
+        window.Choose(Control::单选框EX4);
+        window.SetText(Control::编辑框2, "2");
+        SearchRun(window, folder_, session_);
+        EXPECT_EQ(service.PagesAsked(), (std::vector<int>{1, 2}));
+    }
 }
 
 TEST_F(SearchRunTest, APressWhileAPageFinishesStartsANestedRunAndTheOlderOneThenStops) {
@@ -542,8 +598,8 @@ TEST_F(SearchRunTest, AManualPageNamesItsPageBeforeTheRequest) {
     EXPECT_LT(notice, firstRow);
 }
 
-// A "Stop" during the pause puts the page's text back instead of a countdown that would never end;
-// a text that a press wrote meanwhile stays.
+// A "Stop" during the pause puts the page's text back, with the stop after it, instead of a
+// countdown that would never end; a text that a press wrote meanwhile stays.
 TEST_F(SearchRunTest, AStopDuringThePauseShowsThePagesTextAgain) {
     for (bool otherText : {false, true}) {
         SCOPED_TRACE(otherText ? "a text written meanwhile" : "the countdown alone");
@@ -567,7 +623,7 @@ TEST_F(SearchRunTest, AStopDuringThePauseShowsThePagesTextAgain) {
         const std::vector<std::string>& texts = window.StatusTexts();
         ASSERT_GE(texts.size(), 2u);
         EXPECT_TRUE(texts[1].starts_with(Gb("第1页获取失败"))) << testsupport::Utf8(texts[1]);
-        EXPECT_EQ(window.StatusText(), otherText ? "tip" : texts[1]);
+        EXPECT_EQ(window.StatusText(), otherText ? "tip" : texts[1] + Gb("  已停止获取"));
     }
 }
 
@@ -834,8 +890,8 @@ TEST_F(SearchRunTest, AStopPressDuringALinkRequestListsThePageAndEndsTheRun) {
                   FakeSearchService::RedirectLink("1-" + std::to_string(row + 1)))
             << row;
     }
-    // The stop press reset the count, as any press does.
-    EXPECT_EQ(window_.StatusText(), Gb("本次获取到0个结果，以上共计10个结果!"));
+    // The stop press only stopped: the count stands.
+    EXPECT_EQ(window_.StatusText(), Gb("本次获取到10个结果，以上共计10个结果!  已停止获取"));
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Stop", "SO"}));
 }
 

@@ -387,6 +387,40 @@ TEST_F(SettingsFileTest, AnotherUsersLinkIsNeitherFollowedNorRead) {
     EXPECT_EQ(started.Text(Control::编辑框3), FakeWindow().Text(Control::编辑框3));
 }
 
+// A config.ini that someone else could have planted or changed, in a shared folder, is neither read
+// (its blacklist would silently drop every result) nor written: the window keeps its design state.
+TEST_F(SettingsFileTest, APlantedFileIsNeitherReadNorWritten) {
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        bool anotherUsers;
+    } cases[] = {
+        {"the group may write it", fs::perms(0664), false},
+        {"anyone may write it", fs::perms(0646), false},
+        {"another user's", fs::perms(0644), true},
+    };
+    const std::string planted = Gb("[system]\r\npingbi=结果\r\nclean=false\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherUsers && !testsupport::CanGiveFilesAway()) {
+            continue;
+        }
+        fs::remove(File());
+        WriteFile(planted);
+        fs::permissions(File(), c.mode);
+        if (c.anotherUsers) {
+            ASSERT_TRUE(testsupport::GiveToAnotherUser(File()));
+        }
+        FakeWindow started;
+        LoadSettings(started, folder_);
+        EXPECT_EQ(started.Text(Control::编辑框3), FakeWindow().Text(Control::编辑框3));
+        EXPECT_TRUE(started.IsSelected(Control::选择框1));
+        SaveSettings(started, folder_);
+        EXPECT_EQ(ReadFile(), planted);
+        EXPECT_EQ(fs::status(File()).permissions(), c.mode);
+    }
+}
+
 }  // namespace
 
 }  // namespace search

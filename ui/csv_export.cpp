@@ -92,7 +92,7 @@ QDir ExportFolder() {
 }
 
 void ExportRowsToCsv(const ReportList& list, const QString& keyword, StatusLine& status,
-                     DesktopServices& desktop) {
+                     DesktopServices& desktop, const platform::files::CommitSteps& commit) {
     const std::optional<QString> path = desktop.AskSaveFileName(
         ExportFolder().filePath(ExportFileName(keyword, QDateTime::currentDateTime())));
     if (!path || path->isEmpty()) {
@@ -100,7 +100,7 @@ void ExportRowsToCsv(const ReportList& list, const QString& keyword, StatusLine&
     }
     const std::vector<RowBlock> blocks = RowsToExport(list);
     const QString shownPath = QDir::toNativeSeparators(*path);
-    if (const std::optional<QString> error = ReplaceFileWhole(*path, RowsAsCsv(list, blocks))) {
+    if (const std::optional<QString> error = WriteWholeFile(*path, RowsAsCsv(list, blocks), commit)) {
         status.Show(QStringLiteral("导出失败：%1（%2）").arg(shownPath, *error));
         return;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/own_files.h"
 #include "ui/desktop_services.h"
 #include "ui/report_list.h"
 #include "ui/status_line.h"
@@ -32,7 +33,8 @@ QDir ExportFolder();
 // only once the new one is whole, so a failed write leaves an earlier file as it was. The status bar
 // tells how many rows went to which file, or that the write failed and why; a cancelled dialog
 // writes nothing and leaves the status bar alone.
+// `commit` is for tests that make the write's last steps fail.
 void ExportRowsToCsv(const ReportList& list, const QString& keyword, StatusLine& status,
-                     DesktopServices& desktop);
+                     DesktopServices& desktop, const platform::files::CommitSteps& commit = {});
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // The result list's actions: double-click, pop-up menu and its items, the project's home page.
 #include "ui/list_actions.h"
 
+#include "search/result_csv.h"
 #include "ui/link_opening.h"
 #include "ui/maker_site.h"
 
@@ -12,8 +13,13 @@ namespace {
 // The menu's top left corner lies this far right of and below the pointer.
 const QPoint kMenuOffset(3, 3);
 
-// A cell as one field of a tab-separated line.
+// A cell as one field of a tab-separated line that a spreadsheet takes as text: guarded as the CSV
+// export guards it, before TAB and line breaks become blanks.
 QString OnOneLine(QString cell) {
+    if (!cell.isEmpty() && cell.front().unicode() < 0x80 &&
+        search::StartsFormula(static_cast<char>(cell.front().unicode()))) {
+        cell.prepend(u'\'');
+    }
     cell.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     for (QChar& c : cell) {
         if (c == u'\t' || c == u'\r' || c == u'\n') {

@@ -40,7 +40,8 @@ void OpenMakerSite(DesktopServices& desktop);
 
 // "复制所选标题和链接": every selected row, in list order, as its title, a TAB and its link; the
 // lines joined by "\r\n", none after the last, so that they paste into a spreadsheet as two
-// columns. A TAB or a line break inside a cell becomes a blank, as it would split the row.
+// columns. A cell that a spreadsheet would run as a formula gets the CSV export's leading
+// apostrophe; a TAB or a line break inside a cell becomes a blank, as it would split the row.
 void CopySelectedTitlesAndLinks(const ReportList& list, StatusLine& status, DesktopServices& desktop);
 
 }  // namespace ui

@@ -189,6 +189,17 @@ std::string MainWindow::Caption() const {
 
 void MainWindow::SetCaption(const std::string& caption) {
     form_.按钮EX1->setText(ToQString(caption));
+    ShowWhetherTheButtonTakesPresses();
+}
+
+void MainWindow::SetManualPageInProgress(bool inProgress) {
+    manualPageInProgress_ = inProgress;
+    ShowWhetherTheButtonTakesPresses();
+}
+
+// During a manual page the button takes no press, unless it can stop an automatic run.
+void MainWindow::ShowWhetherTheButtonTakesPresses() {
+    form_.按钮EX1->setEnabled(!manualPageInProgress_ || form_.按钮EX1->text() == QStringLiteral("Stop"));
 }
 
 DateTime MainWindow::DateValue(Control control) const {

@@ -39,6 +39,8 @@ public:
     void SetText(Control control, const std::string& text) override;
     std::string Caption() const override;
     void SetCaption(const std::string& caption) override;
+    bool ManualPageInProgress() const override { return manualPageInProgress_; }
+    void SetManualPageInProgress(bool inProgress) override;
     DateTime DateValue(Control control) const override;
     void SetDateValue(Control control, const DateTime& value) override;
     int RowCount() const override;
@@ -77,6 +79,7 @@ private:
     void WatchLeftButton(QWidget* control);
     void ConnectListActions();
     void SetUpInputConveniences();
+    void ShowWhetherTheButtonTakesPresses();
 
     std::filesystem::path programFolder_;
     std::unique_ptr<DesktopServices> desktop_;
@@ -84,6 +87,7 @@ private:
     StatusLine status_;
     InputConveniences conveniences_;
     bool windowClosed_ = false;
+    bool manualPageInProgress_ = false;
     // The searches' cookies and pauses, kept for the window's life.
     search::ServiceSession serviceSession_;
 };

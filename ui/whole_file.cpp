@@ -1,25 +1,18 @@
-// The whole-file write over QSaveFile.
+// The whole-file write over the platform's own-file rules.
 #include "ui/whole_file.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 namespace ui {
 
-std::optional<QString> ReplaceFileWhole(const QString& path, std::string_view bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return file.errorString();
-    }
-    // A short write sets no error; the write of the rest then fails with the reason.
-    for (std::size_t done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
-        if (written <= 0) {
-            return file.errorString();
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    if (!file.commit()) {
-        return file.errorString();
+std::optional<QString> WriteWholeFile(const QString& path, std::string_view bytes,
+                                      const platform::files::CommitSteps& commit) {
+    const QByteArray name = QFile::encodeName(path);
+    platform::files::ReplaceOptions options;
+    options.Commit = commit;
+    if (const std::error_code error =
+            platform::files::WriteOrReplace(std::filesystem::path(name.toStdString()), bytes, options)) {
+        return QString::fromLocal8Bit(error.message());
     }
     return std::nullopt;
 }

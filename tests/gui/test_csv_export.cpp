@@ -238,6 +238,37 @@ TEST_F(CsvExport, AWriteThatBreaksOffLeavesTheEarlierFileWhole) {
     EXPECT_EQ(QDir(output_.path()).entryList(QDir::Files), QStringList{"结果.csv"}) << "no half file left";
 }
 
+// The last steps of the replacement failing (the flush to disk, the rename) fail the export: the
+// status bar says so and the earlier file stays, with no temporary file beside it.
+TEST_F(CsvExport, AFailedCommitIsAFailedExport) {
+    platform::files::CommitSteps failingFlush;
+    failingFlush.Flush = [](int) { return std::make_error_code(std::errc::io_error); };
+    platform::files::CommitSteps failingRename;
+    failingRename.Rename = [](const std::filesystem::path&, const std::filesystem::path&) {
+        return std::make_error_code(std::errc::io_error);
+    };
+    struct Case {
+        const char* name;
+        platform::files::CommitSteps commit;
+    } cases[] = {{"flush", failingFlush}, {"rename", failingRename}};
+    Fill(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile file(Target());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier export\r\n");
+        }
+        desktop_->SaveAnswer = Target();
+        ExportRowsToCsv(*List(), QStringLiteral("kw"), window_->Status(), *desktop_, c.commit);
+        EXPECT_EQ(Status(),
+                  QStringLiteral("导出失败：%1（%2）")
+                      .arg(QDir::toNativeSeparators(Target()), QString::fromLocal8Bit(std::strerror(EIO))));
+        EXPECT_EQ(Read(Target()), QByteArray("earlier export\r\n"));
+        EXPECT_EQ(QDir(output_.path()).entryList(QDir::Files), QStringList{"结果.csv"});
+    }
+}
+
 TEST_F(CsvExport, AnExportReplacesAnEarlierFile) {
     {
         QFile file(Target());

@@ -392,6 +392,38 @@ TEST_F(ListActionsOnRows, CopyTitlesAndLinksGivesTabSeparatedLinesOfTheTrueSelec
     EXPECT_EQ(Status(), QStringLiteral("已复制1条结果!"));
 }
 
+// What pastes into a spreadsheet is guarded as the CSV export is: a cell that a spreadsheet would run
+// as a formula starts with an apostrophe, also one whose TAB or CR is about to become a blank.
+TEST_F(ListActionsOnRows, CopyTitlesAndLinksGuardsCellsThatASpreadsheetWouldRun) {
+    struct Case {
+        QString cell;
+        QString copied;
+    } cases[] = {
+        {QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("'=cmd|' /C calc'!A0")},
+        {QStringLiteral("=HYPERLINK(\"http://e.test\",\"x\")"),
+         QStringLiteral("'=HYPERLINK(\"http://e.test\",\"x\")")},
+        {QStringLiteral("+2+3"), QStringLiteral("'+2+3")},
+        {QStringLiteral("@SUM(1,2)"), QStringLiteral("'@SUM(1,2)")},
+        {QStringLiteral("-4+5"), QStringLiteral("'-4+5")},
+        {QStringLiteral("\t=1+1"), QStringLiteral("' =1+1")},
+        {QStringLiteral("\r\n=1+1"), QStringLiteral("' =1+1")},
+        {QStringLiteral("a=1+1"), QStringLiteral("a=1+1")},
+        {QStringLiteral("＝1+1"), QStringLiteral("＝1+1")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString());
+        desktop_->Clipboard.clear();
+        Fill(1);
+        List()->SetCell(0, ResultColumn::Title, c.cell);
+        List()->SetCell(0, ResultColumn::Link, c.cell);
+        Click(0);
+        Form().CopyTitlesAndLinksItem->trigger();
+        EXPECT_EQ(desktop_->Clipboard, QStringList{c.copied + u'\t' + c.copied});
+        List()->DeleteAllRows();
+    }
+}
+
 TEST_F(ListActionsOnRows, CopyTitlesAndLinksToARefusingClipboardLeavesTheStatusBarAlone) {
     Fill(2);
     Click(1);

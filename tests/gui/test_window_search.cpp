@@ -1,7 +1,8 @@
 // End to end: the real window, a keyword typed, the search button clicked, rows from the loopback
 // search service in the list and the totals in the status bar; a window closed during an automatic
 // run, which ends the run at once; and a result page that trickles in, during which the window keeps
-// handling its timers and painting, and a close or a press of "Stop" ends the request at once.
+// handling its timers and painting, and a close or a press of "Stop" ends the request at once; the
+// button takes no click during a manual page but a "Stop".
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,6 +153,79 @@ TEST_F(WindowSearch, PressingStopDuringASlowPageEndsTheRunAtOnce) {
     EXPECT_EQ(window_->StatusText(), Utf8ToText("第1页已停止获取，以上共计0个结果!"));
     EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
     EXPECT_LT(service_.BytesSent(), kLongTitle);
+}
+
+// Clicks on the button while a manual page comes in slowly: the button is disabled, the clicks
+// fetch nothing, and the page's rows are listed once; after the page the button takes clicks again.
+TEST_F(WindowSearch, ClicksDuringAManualPageAreNotTaken) {
+    ChooseManualPageOne();
+    TypeKeyword("qt");
+    service_.TricklePage(1, {64, std::chrono::milliseconds(10)});
+    auto* button = Find<QPushButton>("按钮EX1");
+    int clicks = 0;
+    bool enabledDuringThePage = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!service_.PagesAsked().empty() && clicks < 3) {
+            ++clicks;
+            enabledDuringThePage = enabledDuringThePage || button->isEnabled();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    watch.start(10);
+    QTest::mouseClick(button, Qt::LeftButton);
+    watch.stop();
+
+    EXPECT_EQ(clicks, 3);
+    EXPECT_FALSE(enabledDuringThePage);
+    EXPECT_EQ(service_.PagesAsked(), std::vector<int>{1});
+    EXPECT_EQ(window_->RowCount(), 10);
+    EXPECT_EQ(window_->StatusText(), Utf8ToText("本次获取到10个结果，以上共计10个结果!"));
+    EXPECT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(service_.PagesAsked(), (std::vector<int>{1, 1}));
+}
+
+// A manual page made during an automatic run leaves the run its "Stop".
+TEST_F(WindowSearch, AManualPageDuringARunLeavesTheButtonToStopIt) {
+    window_->SetText(Control::编辑框5, "1");
+    window_->SetText(Control::编辑框6, "50");
+    TypeKeyword("qt");
+    service_.TricklePage(7, {64, std::chrono::milliseconds(10)});
+    auto* button = Find<QPushButton>("按钮EX1");
+    enum class Step { RunGoes, ManualWaits, Done } step = Step::RunGoes;
+    bool enabledDuringTheManualPage = false;
+    // Two timers: the manual page runs nested inside the first one's handler, which Qt does not
+    // enter again meanwhile.
+    QTimer watchRun;
+    QTimer watchManualPage;
+    QObject::connect(&watchRun, &QTimer::timeout, [&] {
+        if (step == Step::RunGoes && !service_.PagesAsked().empty()) {
+            step = Step::ManualWaits;
+            QTest::mouseClick(Find<QRadioButton>("单选框EX4"), Qt::LeftButton);
+            window_->SetText(Control::编辑框2, "7");
+            QTest::mouseClick(button, Qt::LeftButton);  // the manual page, nested
+        }
+    });
+    QObject::connect(&watchManualPage, &QTimer::timeout, [&] {
+        if (step == Step::ManualWaits && service_.PagesAsked().back() == 7) {
+            step = Step::Done;
+            enabledDuringTheManualPage = button->isEnabled();
+            QTest::mouseClick(Find<QRadioButton>("单选框EX5"), Qt::LeftButton);
+            QTest::mouseClick(button, Qt::LeftButton);  // Stop
+        }
+    });
+    watchRun.start(10);
+    watchManualPage.start(10);
+    QTest::mouseClick(button, Qt::LeftButton);
+    watchRun.stop();
+    watchManualPage.stop();
+
+    EXPECT_EQ(step, Step::Done);
+    EXPECT_TRUE(enabledDuringTheManualPage);
+    EXPECT_EQ(window_->Caption(), "SO");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_LT(service_.PagesAsked().size(), 50u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The window's wait between the pages of an automatic run: events are handled while it lasts, and
 // closing the window ends it; a run of two pages with a short pause from config.ini; and the pause's
-// countdown in the status bar, which a "Stop" replaces with the page's text again.
+// countdown in the status bar, which a "Stop" replaces with the page's text again and the stop.
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -50,7 +50,7 @@ TEST_F(WindowWait, AnAutomaticRunPausesBetweenItsPagesAndFinishes) {
 }
 
 // A "Stop" pressed while the bar counts a long pause down: the run fetches no further page and the
-// bar shows page 1's text again.
+// bar shows page 1's text again, with the stop after it.
 TEST_F(WindowWait, AStopDuringTheCountdownShowsThePagesTextAgain) {
     PrepareTwoPagesWithPause("30");
     testsupport::FakeSearchService service;
@@ -67,7 +67,7 @@ TEST_F(WindowWait, AStopDuringTheCountdownShowsThePagesTextAgain) {
     QTest::mouseClick(Find<QPushButton>("按钮EX1"), Qt::LeftButton);
     EXPECT_EQ(countdown, QStringList{QStringLiteral("等待30秒后获取第2页…")});
     EXPECT_EQ(service.PagesAsked(), std::vector<int>{1});
-    EXPECT_EQ(Status(), QStringLiteral("本次获取到10个结果，以上共计10个结果!"));
+    EXPECT_EQ(Status(), QStringLiteral("本次获取到10个结果，以上共计10个结果!  已停止获取"));
     EXPECT_EQ(window_->Caption(), "SO");
 }
 

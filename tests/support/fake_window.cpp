@@ -53,6 +53,11 @@ void FakeWindow::SetCaption(const std::string& caption) {
     states_.SetCaption(caption);
 }
 
+void FakeWindow::SetManualPageInProgress(bool inProgress) {
+    log_.push_back("SetManualPageInProgress(" + std::to_string(inProgress ? 1 : 0) + ")");
+    states_.SetManualPageInProgress(inProgress);
+}
+
 DateTime FakeWindow::DateValue(Control control) const {
     return states_.DateValue(control);
 }
