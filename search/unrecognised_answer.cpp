@@ -13,7 +13,9 @@ constexpr unsigned kOwnerOnly = 0600;
 
 bool SaveAt(const std::filesystem::path& file, std::string_view bytes, std::optional<unsigned> mode) {
     const std::optional<std::filesystem::path> target = platform::files::OwnFileBehind(file);
-    return target && !platform::files::ReplaceFile(*target, bytes, mode);
+    platform::files::ReplaceOptions options;
+    options.Mode = mode;
+    return target && !platform::files::ReplaceFile(*target, bytes, options);
 }
 
 }  // namespace
