@@ -67,7 +67,7 @@ struct WebRequestOutputs {
     // order, as sent on the wire. Filled once the request reached its first server.
     std::vector<std::string> VisitedUrls;
     // True when the caller's GoOnWaiting gave the request up: the result is empty, StatusText too,
-    // and the call ended at once, without its end step's events.
+    // and the call returned at once, without letting the window process events one last time.
     bool Abandoned = false;
 
     // Set by the caller: false when it does not read ResponseBytes, which then stays as it is, and
