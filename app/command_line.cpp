@@ -2,21 +2,20 @@
 // SearchRun runs on them as if its button had been pressed, and the rows go out.
 #include "app/command_line.h"
 
-#include <QByteArray>
-#include <QFile>
-
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "app/command_line_options.h"
 #include "app/headless_controls.h"
 #include "app/row_output.h"
 #include "platform/codepage.h"
+#include "platform/own_files.h"
 #include "platform/private_folder.h"
 #include "search/search_run.h"
 #include "search/service_session.h"
 #include "search/settings_file.h"
 #include "search/text_to_integer.h"
-#include "ui/whole_file.h"
 
 namespace app {
 
@@ -56,9 +55,12 @@ void SetControls(const CommandLineOptions& options, HeadlessControls& controls) 
 bool WriteRows(const std::string& bytes, const std::optional<std::string>& outputFile,
                const CommandLineContext& context) {
     if (outputFile) {
-        if (const std::optional<QString> error = ui::WriteWholeFile(
-                QFile::decodeName(QByteArray::fromStdString(*outputFile)), bytes, context.Commit)) {
-            context.Err << kProgramName << ": cannot write " << *outputFile << ": " << error->toStdString()
+        platform::files::ReplaceOptions replace;
+        replace.Commit = context.Commit;
+        // The argument's bytes name the file as the shell gave them.
+        if (const std::error_code error =
+                platform::files::WriteOrReplace(std::filesystem::path(*outputFile), bytes, replace)) {
+            context.Err << kProgramName << ": cannot write " << *outputFile << ": " << error.message()
                         << '\n';
             return false;
         }
