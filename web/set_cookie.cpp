@@ -74,6 +74,17 @@ void ApplyAttribute(std::string_view name, std::string_view value, SetCookie& co
 
 }  // namespace
 
+std::vector<std::string> SetCookieValuesOf(std::string_view responseHead) {
+    constexpr std::string_view kName = "set-cookie:";
+    std::vector<std::string> values;
+    for (std::string_view line : text::SplitAtCrLf(responseHead)) {
+        if (text::StartsWithIgnoringCase(line, kName)) {
+            values.emplace_back(TrimWhitespace(line.substr(kName.size())));
+        }
+    }
+    return values;
+}
+
 bool IsCookieName(std::string_view name) {
     if (name.empty()) {
         return false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace web {
 
@@ -25,6 +26,10 @@ struct SetCookie {
 // not a token, or a control character in the name, the value, or anywhere but between the parts. The
 // last of an attribute given twice counts; an attribute that cannot be read is left out.
 std::optional<SetCookie> ParseSetCookie(std::string_view setCookieValue);
+
+// The values of the Set-Cookie lines of a response head ("Name: value" lines, CR LF after each), in
+// their order.
+std::vector<std::string> SetCookieValuesOf(std::string_view responseHead);
 
 // A cookie name: one or more of the characters an HTTP token allows.
 bool IsCookieName(std::string_view name);
