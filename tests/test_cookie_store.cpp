@@ -246,6 +246,12 @@ TEST_F(CookieStoreTest, RestoredCookiesFollowTheSameRules) {
     suffix.Name = "wide";
     suffix.Domain = "com";
     store_.Restore(suffix);
+    // A domain that would not read back from the cookie file as it was written.
+    web::StoredCookie dotted = kept;
+    dotted.Name = "dotted";
+    dotted.Domain = ".www.baidu.com";
+    dotted.HostOnly = true;
+    store_.Restore(dotted);
     web::StoredCookie header = kept;
     header.Name = "Host: evil.test";
     store_.Restore(header);

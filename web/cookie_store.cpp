@@ -225,6 +225,7 @@ bool CookieStore::TakeSetCookie(std::string_view url, std::string_view setCookie
 void CookieStore::Restore(const StoredCookie& cookie) {
     if (!IsCookieName(cookie.Name) || HoldsControlCharacter(cookie.Value) ||
         cookie.Name.size() + cookie.Value.size() > kMostCookieBytes || cookie.Domain.empty() ||
+        cookie.Domain.starts_with('.') || cookie.Domain.starts_with('#') ||
         HoldsControlCharacter(cookie.Domain) || !cookie.Path.starts_with('/') ||
         HoldsControlCharacter(cookie.Path)) {
         return;
