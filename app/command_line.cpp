@@ -100,6 +100,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineC
     // A session of its own: the program lives for this one search, which a stop that came first
     // never starts.
     search::ServiceSession session;
+    if (settingsFolder) {
+        session.KeepCookiesIn(*settingsFolder);
+    }
     search::RunOutcome outcome;
     if (context.Stop.Signal() == 0) {
         outcome = search::SearchRun(controls, settingsFolder, session);

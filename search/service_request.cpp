@@ -2,6 +2,7 @@
 #include "search/service_request.h"
 
 #include "search/request_profile.h"
+#include "web/set_cookie.h"
 
 namespace search {
 
@@ -10,12 +11,18 @@ std::string RequestFromService(std::string_view url, ServiceSession& session, we
                                const web::GoOnWaiting& goOnWaiting) {
     web::WebRequestOptions options;
     options.ExtraHeaders = ProfileHeaderBlock();
-    options.SendCookies = session.Cookies();
-    // The answer's own cookies, "=deleted" ones included, so the session can apply them.
+    options.Cookies = &session.CookieStore();
+    // Until the engine asks the store hop by hop: the cookies of the address asked for go along, and
+    // those the final answer set come back from its head. Taking them twice changes nothing.
+    options.SendCookies = session.CookieStore().CookieHeaderFor(url);
     options.MergeCookies = false;
     outputs.ReturnedCookies.clear();
     std::string text = web::WebRequest(url, options, &outputs, processEvents, goOnWaiting);
-    session.KeepCookies(outputs.ReturnedCookies);
+    if (!outputs.VisitedUrls.empty()) {
+        session.CookieStore().TakeSetCookies(outputs.VisitedUrls.back(),
+                                             web::SetCookieValuesOf(outputs.ResponseHeaders));
+    }
+    session.SaveCookiesIfChanged();
     return text;
 }
 

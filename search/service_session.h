@@ -1,17 +1,24 @@
 // What the harvest keeps between its requests to the search service, as a browser would: the cookies
-// the service has set, whether its home page has been visited, and the pause between the pages of an
-// automatic run with the random source that picks each pause. Whoever runs searches owns one (the
-// main window for the program's life); nothing of it is written to disk.
+// the service and the sites it leads to have set, whether its home page has been visited, and the
+// pause between the pages of an automatic run with the random source that picks each pause. Whoever
+// runs searches owns one (the main window for the program's life). Given a settings folder, the
+// session keeps its cookies in cookies.txt there from one start to the next.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 
 #include "search/pause_setting.h"
+#include "web/cookie_store.h"
 
 namespace search {
+
+// The service's visitor cookie: once it is held, the home page has nothing more to give.
+inline constexpr std::string_view kVisitorCookie = "BAIDUID";
 
 class ServiceSession {
 public:
@@ -19,16 +26,25 @@ public:
     // A fixed seed makes the pauses repeatable.
     explicit ServiceSession(std::uint32_t seed);
 
-    // "name=value; name=value", sent with every request to the service.
-    const std::string& Cookies() const { return cookies_; }
-    // Takes in the cookies an answer set (as the web engine reports them, unmerged): a newer value
-    // replaces the kept one of the same name, "=deleted" removes it.
+    // Reads the cookies kept in `settingsFolder` and keeps them there from now on.
+    void KeepCookiesIn(const std::filesystem::path& settingsFolder);
+
+    web::CookieStore& CookieStore() { return cookies_; }
+    // After each answer: writes the kept cookies when the answer changed them.
+    void SaveCookiesIfChanged();
+
+    // For requests that do not yet ask the store address by address: the cookies the home page's
+    // address gets, and the "name=value; name=value" cookies of an answer taken as set by it, a
+    // value "deleted" removing its cookie.
+    std::string Cookies();
     void KeepCookies(std::string_view answerCookies);
 
-    // The home page is visited before the first page request and again after a verification.
-    bool HomeVisitDue() const { return homeVisitDue_; }
+    // The home page is visited before the first page request and again after a verification, unless
+    // the visitor cookie is held already.
+    bool HomeVisitDue() const;
     void HomePageVisited() { homeVisitDue_ = false; }
-    void VerificationMet() { homeVisitDue_ = true; }
+    // The service took the session for a robot: its cookies are dropped, the kept ones too.
+    void VerificationMet();
 
     PauseRange Pause() const { return pause_; }
     void SetPause(PauseRange pause) { pause_ = pause; }
@@ -36,7 +52,9 @@ public:
     int NextPauseMilliseconds();
 
 private:
-    std::string cookies_;
+    web::CookieStore cookies_;
+    std::optional<std::filesystem::path> cookieFolder_;
+    std::string savedText_;
     bool homeVisitDue_ = true;
     PauseRange pause_ = kDefaultPause;
     std::mt19937 random_;

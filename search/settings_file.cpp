@@ -8,6 +8,7 @@
 
 #include "platform/profile.h"
 #include "search/date_time_text.h"
+#include "search/kept_cookies.h"
 
 namespace search {
 
@@ -88,6 +89,7 @@ void LoadSettings(WindowControls& window, const std::filesystem::path& programFo
 
 void RemoveSettingsLeftovers(const std::filesystem::path& programFolder) {
     platform::profile::RemoveLeftovers(SettingsPath(programFolder));
+    platform::profile::RemoveLeftovers(programFolder / kCookieFileName);
 }
 
 }  // namespace search

@@ -18,7 +18,7 @@ void SaveSettings(const WindowControls& window, const std::filesystem::path& pro
 // its control as it is; so does a file reached through someone else's link.
 void LoadSettings(WindowControls& window, const std::filesystem::path& programFolder);
 
-// Removes the temporary copies of config.ini that saves killed before their end left in
+// Removes the temporary copies of config.ini and cookies.txt that saves killed before their end left in
 // `programFolder`; those of a copy of the program still running stay.
 void RemoveSettingsLeftovers(const std::filesystem::path& programFolder);
 

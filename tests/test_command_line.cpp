@@ -493,8 +493,8 @@ TEST_F(CommandLineTest, ProgressAndThePauseCountdownGoToStandardError) {
     EXPECT_EQ(stop_.ClockMilliseconds(), 1500);
 }
 
-// With --settings the stored blacklist and time window stand unless given, and the options are
-// saved back as the window saves them.
+// With --settings the stored blacklist and time window stand unless given, the options are saved
+// back as the window saves them, and the service's cookies are kept from one run to the next.
 TEST_F(CommandLineTest, SettingsAreReadAndSavedOnlyWhenAsked) {
     WriteSettings("[system]\r\npingbi=结果 1-2\r\nclean=false\r\npause=0\r\n[date]\r\n2=true\r\n6=false\r\n");
     EXPECT_EQ(Run({"--keyword", "kw", "--settings"}), kExitDone);
@@ -504,6 +504,9 @@ TEST_F(CommandLineTest, SettingsAreReadAndSavedOnlyWhenAsked) {
     EXPECT_EQ(out_.str(), DefaultRowsAsCsv(1, 1, "1-2"));
     const std::string saved = testsupport::FileBytes(PathOf("config.ini"));
     EXPECT_NE(saved.find(Gb("pingbi=结果 1-2\r\nclean=false\r\n")), std::string::npos);
+    // The service's cookies are kept beside the settings, readable by the user alone.
+    EXPECT_NE(testsupport::FileBytes(PathOf("cookies.txt")).find("\tBAIDUID\t"), std::string::npos);
+    EXPECT_EQ(fs::status(PathOf("cookies.txt")).permissions(), fs::perms(0600));
 
     EXPECT_EQ(Run({"--keyword", "kw", "--settings", "--blacklist", "", "--time", "any"}), kExitDone);
     EXPECT_FALSE(service_.Searches()[1].Gpc.has_value());
@@ -512,6 +515,10 @@ TEST_F(CommandLineTest, SettingsAreReadAndSavedOnlyWhenAsked) {
     EXPECT_NE(resaved.find("pingbi=\r\n"), std::string::npos) << resaved;
     EXPECT_NE(resaved.find("2=false\r\n"), std::string::npos) << resaved;
     EXPECT_NE(resaved.find("6=true\r\n"), std::string::npos) << resaved;
+    // The kept cookies spare the second run its home visit.
+    const auto requests = service_.Requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.Target == "/"; }),
+              1);
 }
 
 TEST_F(CommandLineTest, HelpPrintsTheUsageAndBadArgumentsEndWithTwo) {

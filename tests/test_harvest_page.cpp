@@ -18,7 +18,6 @@
 #include "tests/support/program_text.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/temporary_folder_setting.h"
-#include "web/cookies.h"
 
 namespace search {
 using testsupport::FakeResult;
@@ -390,7 +389,7 @@ TEST_F(HarvestPageTest, TheResolveRequestCarriesTheProfileAndTheCookiesAndDoesNo
             "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
             "Accept-Language: zh-CN,zh;q=0.9",
             "Referer: https://www.baidu.com/",
-            "Cookie: " + web::MergeCookieText(FakeSearchService::HomeCookies(), "BDSVRTM=1"),
+            "Cookie: " + FakeSearchService::HomeCookies() + "; BDSVRTM=1",
         }));
     // The 302 target was not fetched.
     for (const auto& request : service_.Requests()) {
@@ -415,8 +414,9 @@ TEST_F(HarvestPageTest, TheHomeVisitComesFirstAndItsCookiesGoWithEveryLaterReque
     std::vector<std::string> pageLines = profile;
     pageLines.insert(pageLines.end(), {"Accept-Encoding: gbk, GB2312", "Cache-Control: no-cache"});
     const std::string home = FakeSearchService::HomeCookies();
-    const std::string afterPage1 = web::MergeCookieText(home, "BDSVRTM=1");
-    const std::string afterPage2 = web::MergeCookieText(afterPage1, "BDSVRTM=2");
+    // In the order they were first set, as a browser sends them.
+    const std::string afterPage1 = home + "; BDSVRTM=1";
+    const std::string afterPage2 = home + "; BDSVRTM=2";
     struct Expected {
         std::string scheme;
         std::string target;
@@ -463,8 +463,8 @@ TEST_F(HarvestPageTest, AHomeVisitThatGotNoAnswerIsMadeAgainBeforeTheNextPage) {
         {"/", ""},
         {"/s?wd=kw&pn=0", ""},
         {"/", "BDSVRTM=1"},
-        {"/s?wd=kw&pn=10", web::MergeCookieText("BDSVRTM=1", FakeSearchService::HomeCookies())},
-        {"/s?wd=kw&pn=20", web::MergeCookieText(FakeSearchService::HomeCookies(), "BDSVRTM=2")},
+        {"/s?wd=kw&pn=10", "BDSVRTM=1; " + FakeSearchService::HomeCookies()},
+        {"/s?wd=kw&pn=20", "BDSVRTM=2; " + FakeSearchService::HomeCookies()},
     };
     const auto requests = service_.Requests();
     ASSERT_EQ(requests.size(), std::size(expected));

@@ -92,8 +92,8 @@ TEST(ResolveLink, SendsTheSessionsCookiesAndKeepsTheOnesItIsGiven) {
     EXPECT_EQ(requests[0].Request.Header("Cookie"), "A=1");
     EXPECT_EQ(requests[1].Scheme, "https");
     EXPECT_EQ(requests[1].Request.Target, "/link?url=b");
-    EXPECT_EQ(requests[1].Request.Header("Cookie"), "B=2; A=1");
-    EXPECT_EQ(session.Cookies(), "C=3; B=2");
+    EXPECT_EQ(requests[1].Request.Header("Cookie"), "A=1; B=2");
+    EXPECT_EQ(session.Cookies(), "B=2; C=3");
 }
 
 TEST(ResolveLink, TellsRedirectLinksOfTheServiceByTheirAddress) {

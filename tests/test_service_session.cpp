@@ -1,5 +1,5 @@
 // What the session keeps: the cookies as answers set and delete them, when the home page is due,
-// and pauses drawn from the range.
+// what a verification drops, and pauses drawn from the range.
 #include "search/service_session.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@ TEST(ServiceSession, KeepsTheCookiesAnswersSet) {
         {"", ""},
         {"BAIDUID=1:FG=1; PSTM=5", "BAIDUID=1:FG=1; PSTM=5"},
         {"", "BAIDUID=1:FG=1; PSTM=5"},  // an answer without cookies, or no answer
-        {"PSTM=6", "PSTM=6; BAIDUID=1:FG=1"},
-        {"BAIDUID=deleted; H_PS_PSSID=7", "H_PS_PSSID=7; PSTM=6"},
+        {"PSTM=6", "BAIDUID=1:FG=1; PSTM=6"},
+        {"BAIDUID=deleted; H_PS_PSSID=7", "PSTM=6; H_PS_PSSID=7"},
     };
     ServiceSession session;
     for (const Step& step : steps) {
@@ -28,7 +28,7 @@ TEST(ServiceSession, KeepsTheCookiesAnswersSet) {
     }
 }
 
-TEST(ServiceSession, TheHomePageIsDueAtFirstAndAfterAVerification) {
+TEST(ServiceSession, TheHomePageIsDueAtFirstAndAfterAVerificationWhichDropsTheCookies) {
     ServiceSession session;
     EXPECT_TRUE(session.HomeVisitDue());
     session.HomePageVisited();
@@ -36,7 +36,16 @@ TEST(ServiceSession, TheHomePageIsDueAtFirstAndAfterAVerification) {
     session.KeepCookies("A=1");
     session.VerificationMet();
     EXPECT_TRUE(session.HomeVisitDue());
-    EXPECT_EQ(session.Cookies(), "A=1");
+    EXPECT_EQ(session.Cookies(), "");
+}
+
+TEST(ServiceSession, WhileTheVisitorCookieIsHeldNoHomeVisitIsDue) {
+    ServiceSession session;
+    session.CookieStore().TakeSetCookies("https://www.baidu.com/",
+                                         {"BAIDUID=X:FG=1; Max-Age=3600; Path=/; Domain=.baidu.com"});
+    EXPECT_FALSE(session.HomeVisitDue());
+    session.VerificationMet();
+    EXPECT_TRUE(session.HomeVisitDue());
 }
 
 TEST(ServiceSession, PausesAreDrawnFromTheWholeRange) {

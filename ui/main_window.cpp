@@ -46,6 +46,8 @@ MainWindow::MainWindow(std::filesystem::path programFolder, std::unique_ptr<Desk
     if (desktop_ == nullptr) {
         desktop_ = SystemDesktopServices();
     }
+    // The cookies live beside the settings, from one start to the next.
+    serviceSession_.KeepCookiesIn(programFolder_);
     setObjectName("MainWindow");
     InstallAccessibleRoles();
     setWindowTitle("拾穗集搜索采集器 v1.0");

@@ -13,6 +13,10 @@
 
 #include "web/request_failure.h"
 
+namespace platform::http {
+class HopCookies;
+}  // namespace platform::http
+
 namespace web {
 
 // Lets the window process pending events at the engine's fixed points. Empty: nothing to process.
@@ -55,6 +59,10 @@ struct WebRequestOptions {
     bool AddDefaultHeaders = true;  // add the default header lines the caller did not give
     std::string BodyBytes;          // raw request body; wins over BodyText
     bool NormalizeHeaders = true;   // capitalise header names, drop lines without ":"
+
+    // Each hop's cookies come from here and each answer's go to it; SendCookies is not used and the
+    // layer's own cookie handling stays off.
+    platform::http::HopCookies* Cookies = nullptr;
 };
 
 // The outputs. ReturnedCookies is read as well as written: the response's cookies are appended to
