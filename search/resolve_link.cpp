@@ -1,6 +1,7 @@
-// ResolveLink over the request object: redirects off, certificate errors ignored, short timeouts,
-// the request profile and the session's cookies, and the target taken from the answer. Of an answer
-// that is a page, no more than the part scanned for a scripted redirect is downloaded.
+// ResolveLink over the request object: redirects off, the certificate verified, short timeouts, the
+// request profile and the session's cookies over the session's kept connection, and the target taken
+// from the answer. Of an answer that is a page, no more than the part scanned for a scripted
+// redirect is downloaded (decoded bytes, when it comes compressed).
 #include "search/resolve_link.h"
 
 #include "platform/http_request.h"
@@ -38,17 +39,18 @@ std::string AskForTarget(std::string_view url, search::ServiceSession& session,
     RequestObject request;
     // An object that refuses the options it is known to take stands for one that could not be made.
     if (!request.SetOption(RequestObject::kOptionEnableRedirects, 0) ||
-        !request.SetOption(RequestObject::kOptionSslErrorIgnoreFlags,
-                           static_cast<int>(platform::http::kSecurityIgnoreCertificateErrors))) {
+        !request.SetOption(RequestObject::kOptionSslErrorIgnoreFlags, 0)) {
         return "Error!";
     }
     request.SetTimeouts(kLinkTimeouts);
-    if (!request.Open("GET", url)) {
+    request.UsePool(&session.Connections());
+    request.DecodeContent(true);
+    if (!request.Open("GET", OverHttps(url))) {
         return {};
     }
     request.LimitResponseBody(kScannedPageBytes);
-    for (const search::ProfileHeader& header : search::kProfileHeaders) {
-        request.SetRequestHeader(header.Name, header.Value);
+    for (const auto& [name, value] : ProfileHeaders(Navigation::FromServicePage)) {
+        request.SetRequestHeader(name, value);
     }
     if (!session.Cookies().empty()) {
         request.SetRequestHeader("Cookie", session.Cookies());
@@ -67,6 +69,14 @@ std::string AskForTarget(std::string_view url, search::ServiceSession& session,
 }
 
 }  // namespace
+
+std::string OverHttps(std::string_view link) {
+    constexpr std::string_view kPlainScheme = "http://";
+    if (!IsServiceRedirectLink(link) || !link.starts_with(kPlainScheme)) {
+        return std::string(link);
+    }
+    return "https://" + std::string(link.substr(kPlainScheme.size()));
+}
 
 bool IsRedirectLink(std::string_view link) {
     return link.starts_with(kRedirectPrefix);

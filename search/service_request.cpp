@@ -5,11 +5,19 @@
 
 namespace search {
 
-std::string RequestFromService(std::string_view url, ServiceSession& session, web::WebRequestOutputs& outputs,
-                               const web::ProcessPendingEvents& processEvents,
-                               const web::GoOnWaiting& goOnWaiting) {
+namespace {
+
+std::string Request(std::string_view url, Navigation navigation, ServiceSession& session,
+                    web::WebRequestOutputs& outputs, const web::ProcessPendingEvents& processEvents,
+                    const web::GoOnWaiting& goOnWaiting) {
     web::WebRequestOptions options;
-    options.ExtraHeaders = ProfileHeaderBlock();
+    // The profile goes out as written: no default lines of the engine's, no names recapitalised.
+    options.ExtraHeaders = ProfileHeaderBlock(navigation);
+    options.AddDefaultHeaders = false;
+    options.NormalizeHeaders = false;
+    options.VerifyCertificates = true;
+    options.DecodeContent = true;
+    options.Connections = &session.Connections();
     options.SendCookies = session.Cookies();
     // The answer's own cookies, "=deleted" ones included, so the session can apply them.
     options.MergeCookies = false;
@@ -19,6 +27,14 @@ std::string RequestFromService(std::string_view url, ServiceSession& session, we
     return text;
 }
 
+}  // namespace
+
+std::string RequestFromService(std::string_view url, ServiceSession& session, web::WebRequestOutputs& outputs,
+                               const web::ProcessPendingEvents& processEvents,
+                               const web::GoOnWaiting& goOnWaiting) {
+    return Request(url, Navigation::FromServicePage, session, outputs, processEvents, goOnWaiting);
+}
+
 void VisitHomePageIfDue(ServiceSession& session, const web::ProcessPendingEvents& processEvents,
                         const web::GoOnWaiting& goOnWaiting) {
     if (!session.HomeVisitDue()) {
@@ -26,7 +42,7 @@ void VisitHomePageIfDue(ServiceSession& session, const web::ProcessPendingEvents
     }
     web::WebRequestOutputs outputs;
     outputs.WantsResponseBytes = false;
-    RequestFromService(kHomePageUrl, session, outputs, processEvents, goOnWaiting);
+    Request(kHomePageUrl, Navigation::HomeVisit, session, outputs, processEvents, goOnWaiting);
     if (!outputs.ResponseHeaders.empty()) {
         session.HomePageVisited();
     }

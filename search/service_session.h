@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/http_connection_pool.h"
 #include "search/pause_setting.h"
 
 namespace search {
@@ -30,6 +31,9 @@ public:
     void HomePageVisited() { homeVisitDue_ = false; }
     void VerificationMet() { homeVisitDue_ = true; }
 
+    // The connection to the service that the session's requests keep alive between them.
+    const platform::http::ConnectionPool& Connections() const { return connections_; }
+
     PauseRange Pause() const { return pause_; }
     void SetPause(PauseRange pause) { pause_ = pause; }
     // A pause picked at random from the range, in milliseconds.
@@ -40,6 +44,7 @@ private:
     bool homeVisitDue_ = true;
     PauseRange pause_ = kDefaultPause;
     std::mt19937 random_;
+    platform::http::ConnectionPool connections_;
 };
 
 }  // namespace search

@@ -55,7 +55,9 @@ TEST(ResolveLink, FollowsRedirectLinksOfTheServiceUpToThreeAfterTheFirst) {
           {"four3", RedirectTo(SecureLink("four4"))}},
          "",
          4},
-        {"broken", {{"broken0", RedirectTo(SecureLink("broken1"))}, {"broken1", closed}}, "", 2},
+        // A kept connection closed without an answer may just have been closed while idle: the
+        // request is made once more on a new one, which the server closes too.
+        {"broken", {{"broken0", RedirectTo(SecureLink("broken1"))}, {"broken1", closed}}, "", 3},
         {"script",
          {{"script0", RedirectTo(SecureLink("script1"))}, {"script1", script}},
          "https://script.example/p",
@@ -88,12 +90,28 @@ TEST(ResolveLink, SendsTheSessionsCookiesAndKeepsTheOnesItIsGiven) {
     EXPECT_EQ(ResolveLink(FakeSearchService::RedirectLink("a"), session), "https://target.example/");
     const auto requests = service.ServiceRequests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].Scheme, "http");
+    // Written http://, asked for over https.
+    EXPECT_EQ(requests[0].Scheme, "https");
     EXPECT_EQ(requests[0].Request.Header("Cookie"), "A=1");
     EXPECT_EQ(requests[1].Scheme, "https");
     EXPECT_EQ(requests[1].Request.Target, "/link?url=b");
     EXPECT_EQ(requests[1].Request.Header("Cookie"), "B=2; A=1");
     EXPECT_EQ(session.Cookies(), "C=3; B=2");
+}
+
+TEST(ResolveLink, AsksForTheServicesRedirectLinksOverHttpsOnly) {
+    const struct {
+        std::string link;
+        std::string asked;
+    } cases[] = {
+        {"http://www.baidu.com/link?url=abc", "https://www.baidu.com/link?url=abc"},
+        {"https://www.baidu.com/link?url=abc", "https://www.baidu.com/link?url=abc"},
+        {"http://www.baidu.com/other?url=abc", "http://www.baidu.com/other?url=abc"},
+        {"http://example.com/link?url=abc", "http://example.com/link?url=abc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OverHttps(c.link), c.asked) << c.link;
+    }
 }
 
 TEST(ResolveLink, TellsRedirectLinksOfTheServiceByTheirAddress) {
