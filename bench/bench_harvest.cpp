@@ -1,10 +1,13 @@
-// The harvest of 10 result pages of 10 results each from the loopback search service, for each page
-// shape, against a bare libcurl loop that makes the same requests one after another with a new
-// handle each: the home visit, then each page over https and, on older pages, its ten redirect
-// links. Both run in every iteration, so the ratio compares like with like on the same machine at
-// the same moment; the goal is a ratio of at most 1.2. The harvest is measured page by page, without
-// the pause an automatic run makes between pages (as with the pause set to 0). The counters also
-// give the requests the program makes for one run of 10 pages.
+// The harvest of 10 result pages of 10 results each from the loopback search service over TLS, for
+// each page shape, with the service's answers plain or gzip encoded, against a bare libcurl loop
+// that makes the same requests one after another on one easy handle, which keeps its connection as
+// the harvest keeps its own: the home visit, then each page over https and, on older pages, its ten
+// redirect links. Both verify the service's certificate (signed by the test authority). Both run in
+// every iteration, so the ratio compares like with like on the same machine at the same moment; the
+// goal is a ratio of at most 1.2. The harvest is measured page by page, without the pause an
+// automatic run makes between pages (as with the pause set to 0). The counters also give, for one
+// run of 10 pages, the requests the program makes, the connections and TLS handshakes the service
+// accepted from it, and the bytes the service sent it a page.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -18,6 +21,7 @@
 #include "search/service_session.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/test_certificates.h"
 
 using search::HarvestPage;
 
@@ -31,33 +35,47 @@ constexpr int kResultsPerPage = 10;
 
 using Clock = std::chrono::steady_clock;
 
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
+// The bare side: one easy handle for a run, routed to the loopback service like the program's own
+// requests, verifying the service's certificate against the test authority.
+class BareClient {
+public:
+    BareClient(curl_slist* connectTo, const std::string& caPem, bool compressed) : curl_(curl_easy_init()) {
+        curl_blob ca{const_cast<char*>(caPem.data()), caPem.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(curl_, CURLOPT_CONNECT_TO, connectTo);
+        curl_easy_setopt(curl_, CURLOPT_PROXY, "");
+        curl_easy_setopt(curl_, CURLOPT_CAINFO_BLOB, &ca);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, AppendBody);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
+        if (compressed) {
+            curl_easy_setopt(curl_, CURLOPT_ACCEPT_ENCODING, "");
+        }
+    }
+    ~BareClient() { curl_easy_cleanup(curl_); }
+    BareClient(const BareClient&) = delete;
+    BareClient& operator=(const BareClient&) = delete;
 
-// One GET with a fresh handle, routed to the loopback service like the program's own requests; the
-// service's certificate is taken as it is, as the program takes it.
-void BareGet(const std::string& url, curl_slist* connectTo) {
-    std::string body;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    benchmark::DoNotOptimize(body);
-}
+    void Get(const std::string& url) {
+        body_.clear();
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_perform(curl_);
+        benchmark::DoNotOptimize(body_);
+    }
 
-// The bare loop's share of one page: the page, and on older pages its ten redirect links.
-void BarePage(int page, bool withLinks, curl_slist* connectTo) {
-    BareGet("https://www.baidu.com/s?wd=kw&pn=" + std::to_string((page - 1) * 10), connectTo);
+private:
+    static std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) {
+        static_cast<std::string*>(body)->append(data, size * count);
+        return size * count;
+    }
+    CURL* curl_;
+    std::string body_;
+};
+
+// The bare loop's share of one page: the page, and on older pages its ten redirect links, over
+// https as the program asks for them.
+void BarePage(BareClient& client, int page, bool withLinks) {
+    client.Get("https://www.baidu.com/s?wd=kw&pn=" + std::to_string((page - 1) * 10));
     for (int i = 1; withLinks && i <= kResultsPerPage; ++i) {
-        BareGet(FakeSearchService::RedirectLink(std::to_string(page) + "-" + std::to_string(i)), connectTo);
+        client.Get("https://www.baidu.com/link?url=" + std::to_string(page) + "-" + std::to_string(i));
     }
 }
 
@@ -85,16 +103,17 @@ double Median(std::vector<double> values) {
 
 // The two sides alternate page by page, so both meet the same load of a shared machine. Each
 // iteration is a new session, so it starts with the home visit.
-void BM_HarvestAgainstBareCurl(benchmark::State& state, FakeSearchService::PageShape shape) {
+void BM_HarvestAgainstBareCurl(benchmark::State& state, FakeSearchService::PageShape shape, bool compressed) {
     const bool olderPages = shape != FakeSearchService::PageShape::EmbeddedData;
     FakeSearchService service;
     service.SetPageShape(shape);
+    service.CompressPages(compressed);
+    const std::string caPem = testsupport::TestCaPem();
     if (!olderPages) {
         service.SetResults(RealLinkResults);
     }
     curl_slist* connectTo = nullptr;
-    for (const auto& [host, port] :
-         {std::pair{"www.baidu.com:80", service.Port()}, std::pair{"www.baidu.com:443", service.TlsPort()}}) {
+    for (const auto& [host, port] : {std::pair{"www.baidu.com:443", service.TlsPort()}}) {
         const std::string rule = std::string(host) + ":127.0.0.1:" + std::to_string(port);
         connectTo = curl_slist_append(connectTo, rule.c_str());
     }
@@ -102,23 +121,39 @@ void BM_HarvestAgainstBareCurl(benchmark::State& state, FakeSearchService::PageS
     double bareTotal = 0;
     std::vector<double> ratios;
     std::size_t requestsPerRun = 0;
+    int connectionsPerRun = 0;
+    int handshakesPerRun = 0;
+    std::size_t bytesPerRun = 0;
     for (auto _ : state) {
         testsupport::FakeWindow window;
         search::ServiceSession session;
+        BareClient client(connectTo, caPem, compressed);
         double harvest = 0;
-        double bare = SecondsOf([&] { BareGet(std::string(search::kHomePageUrl), connectTo); });
+        double bare = SecondsOf([&] { client.Get(std::string(search::kHomePageUrl)); });
         std::size_t requests = 0;
+        int connections = 0;
+        int handshakes = 0;
+        std::size_t bytes = 0;
         for (int page = 1; page <= kPages; ++page) {
             const std::size_t before = service.Requests().size();
+            const int connectionsBefore = service.TlsConnectionCount() + service.ConnectionCount();
+            const int handshakesBefore = service.HandshakeCount();
+            const std::size_t bytesBefore = service.BytesSent();
             harvest += SecondsOf([&] { HarvestPage(window, session, page, "kw", {}, ""); });
             requests += service.Requests().size() - before;
-            bare += SecondsOf([&] { BarePage(page, olderPages, connectTo); });
+            connections += service.TlsConnectionCount() + service.ConnectionCount() - connectionsBefore;
+            handshakes += service.HandshakeCount() - handshakesBefore;
+            bytes += service.BytesSent() - bytesBefore;
+            bare += SecondsOf([&] { BarePage(client, page, olderPages); });
         }
         if (window.RowCount() != kPages * kResultsPerPage) {
             state.SkipWithError("the harvest did not list every result");
             break;
         }
         requestsPerRun = requests;
+        connectionsPerRun = connections;
+        handshakesPerRun = handshakes;
+        bytesPerRun = bytes;
         harvestTotal += harvest;
         bareTotal += bare;
         ratios.push_back(harvest / bare);
@@ -130,17 +165,29 @@ void BM_HarvestAgainstBareCurl(benchmark::State& state, FakeSearchService::PageS
     }
     const double iterations = static_cast<double>(ratios.size());
     state.counters["requests_per_run"] = static_cast<double>(requestsPerRun);
+    state.counters["connections_per_run"] = connectionsPerRun;
+    state.counters["handshakes_per_run"] = handshakesPerRun;
+    // Every answer of a page: the page itself and, on older pages, its redirect links' answers.
+    state.counters["bytes_per_page"] = static_cast<double>(bytesPerRun) / kPages;
     state.counters["harvest_ms_per_page"] = harvestTotal / iterations / kPages * 1e3;
     state.counters["bare_ms_per_page"] = bareTotal / iterations / kPages * 1e3;
     state.counters["ratio"] = harvestTotal / bareTotal;
     state.counters["median_ratio"] = Median(ratios);
 }
 
-BENCHMARK_CAPTURE(BM_HarvestAgainstBareCurl, OlderPages, FakeSearchService::PageShape::AsGiven)
+BENCHMARK_CAPTURE(BM_HarvestAgainstBareCurl, OlderPages, FakeSearchService::PageShape::AsGiven, false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
-BENCHMARK_CAPTURE(BM_HarvestAgainstBareCurl, NewerPages, FakeSearchService::PageShape::EmbeddedData)
+BENCHMARK_CAPTURE(BM_HarvestAgainstBareCurl, OlderPagesGzip, FakeSearchService::PageShape::AsGiven, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_HarvestAgainstBareCurl, NewerPages, FakeSearchService::PageShape::EmbeddedData, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_HarvestAgainstBareCurl, NewerPagesGzip, FakeSearchService::PageShape::EmbeddedData, true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "platform/http_connect_to.h"
+#include "platform/http_trusted_test_ca.h"
 #include "search/harvest_page.h"
 #include "search/service_session.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/test_certificates.h"
 
 namespace {
 
@@ -137,6 +139,8 @@ private:
 
 void BM_HarvestPeakMemory(benchmark::State& state, bool chinese) {
     const std::size_t pageBytes = static_cast<std::size_t>(state.range(0)) * kMebibyte;
+    // Made before the fork, so that the server process signs with the authority trusted here.
+    const platform::http::testing::ScopedTrustedTestCa trust(testsupport::TestCaPem());
     PageServerProcess server(pageBytes, chinese);
     if (server.Port() == 0) {
         state.SkipWithError("the page server did not start");

@@ -1,5 +1,5 @@
-// Owners for libcurl's handles: the easy handle, the multi handle that drives it, a header list and
-// a parsed URL. Each frees its handle when it goes out of scope.
+// Owners for libcurl's handles: the easy handle, the multi handle that drives it, a share, a header
+// list and a parsed URL. Each frees its handle when it goes out of scope.
 #pragma once
 
 #include <curl/curl.h>
@@ -20,6 +20,12 @@ struct CurlMultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
+
+// Every easy handle that uses the share must be gone before it goes.
+struct CurlShareDeleter {
+    void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+};
+using CurlShare = std::unique_ptr<CURLSH, CurlShareDeleter>;
 
 struct CurlUrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/http_connect_to_rules.h"
+#include "platform/http_trusted_test_ca_rules.h"
 #include "text/ascii_case.h"
 #include "text/blanks.h"
 #include "text/decimal_digits.h"
@@ -153,17 +154,21 @@ int OnTransferInfo(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, cu
 }
 
 // libcurl adds some headers of its own; those the caller did not give are switched off, so the
-// wire carries Host and then exactly the caller's lines.
+// wire carries Host and then exactly the caller's lines (a kept-alive request's Connection line
+// first).
 std::vector<std::string> WireHeaderLines(const ExchangeRequest& request) {
     std::vector<std::string> lines;
-    lines.reserve(request.HeaderLines.size() + 3);
+    lines.reserve(request.HeaderLines.size() + 4);
+    if (request.KeepAlive && !HasHeaderNamed(request.HeaderLines, "Connection")) {
+        lines.emplace_back("Connection: keep-alive");
+    }
     for (const std::string& line : request.HeaderLines) {
         // "Name:" alone would tell libcurl to drop the header; "Name;" sends it with no value.
         std::size_t colon = line.find(':');
         bool noValue = text::Trim(std::string_view(line).substr(colon + 1), text::kSpaceAndTab).empty();
         lines.push_back(noValue ? line.substr(0, colon) + ";" : line);
     }
-    for (const char* own : {"Accept", "Expect", "Content-Type"}) {
+    for (const char* own : {"Accept", "Expect", "Content-Type", "Accept-Encoding"}) {
         if (!HasHeaderNamed(request.HeaderLines, own)) {
             lines.push_back(std::string(own) + ":");
         }
@@ -214,6 +219,9 @@ void SetTimeouts(CURL* easy, const Timeouts& timeouts) {
 ExchangeOutcome Classify(CURLcode code, const Progress& progress, const ExchangeRequest& request) {
     if ((code == CURLE_OK || progress.BodyCut) && progress.HeadComplete) {
         return ExchangeOutcome::Complete;
+    }
+    if (code == CURLE_BAD_CONTENT_ENCODING && progress.HeadComplete) {
+        return ExchangeOutcome::Undecodable;
     }
     if (!progress.Connected || !progress.RequestSent) {
         return ExchangeOutcome::SendFailed;
@@ -277,7 +285,14 @@ CURLcode DoneCode(CURLM* multi, CURL* easy) {
 
 }  // namespace
 
-Exchange::Exchange() : multi_(curl_multi_init()), easy_(curl_easy_init()) {}
+Exchange::Exchange(const ConnectionPool* pool)
+    : ownMulti_(pool != nullptr && pool->Valid() ? nullptr : curl_multi_init()),
+      multi_(ownMulti_ ? ownMulti_.get() : pool->Multi()),
+      easy_(curl_easy_init()) {
+    if (easy_ && !ownMulti_) {
+        curl_easy_setopt(easy_.get(), CURLOPT_SHARE, pool->Share());
+    }
+}
 
 ExchangeResult Exchange::Perform(const ExchangeRequest& request, ExchangeWait& wait) {
     ExchangeResult result;
@@ -308,6 +323,11 @@ ExchangeResult Exchange::Perform(const ExchangeRequest& request, ExchangeWait& w
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, request.VerifyHost ? 2L : 0L);
     curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYPEER, request.VerifyPeer ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYHOST, request.VerifyHost ? 2L : 0L);
+    const std::string testCa = CurrentTestCa();
+    curl_blob testCaBlob{const_cast<char*>(testCa.data()), testCa.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, testCa.empty() ? nullptr : &testCaBlob);
+    // "" lets libcurl decode every encoding it knows; the caller's own line names them on the wire.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, request.DecodeContent ? "" : nullptr);
     // The engine, once started, keeps its jar for the handle's life.
     if (request.CookieEngine && !cookieEngineStarted_) {
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
@@ -328,9 +348,9 @@ ExchangeResult Exchange::Perform(const ExchangeRequest& request, ExchangeWait& w
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &progress);
 
-    const std::optional<ExchangeOutcome> cutShort = Transfer(multi_.get(), easy, progress, wait);
-    const CURLcode code = DoneCode(multi_.get(), easy);
-    curl_multi_remove_handle(multi_.get(), easy);
+    const std::optional<ExchangeOutcome> cutShort = Transfer(multi_, easy, progress, wait);
+    const CURLcode code = DoneCode(multi_, easy);
+    curl_multi_remove_handle(multi_, easy);
     curl_off_t uploaded = 0;
     if (curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK &&
         uploaded >= progress.BodySize) {
@@ -341,6 +361,9 @@ ExchangeResult Exchange::Perform(const ExchangeRequest& request, ExchangeWait& w
     progress.RequestSent =
         curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestSize) == CURLE_OK && requestSize > 0;
     result.Outcome = cutShort ? *cutShort : Classify(code, progress, request);
+    if (result.Outcome == ExchangeOutcome::Undecodable) {
+        std::string().swap(result.Body);
+    }
     // The handle keeps pointers to the lists; they go when this call ends.
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http_connection_pool.h"
 #include "platform/http_curl_handles.h"
 #include "platform/http_session.h"
 
@@ -42,8 +43,13 @@ struct ExchangeRequest {
     bool VerifyPeer = true;
     bool VerifyHost = true;
     bool CookieEngine = false;
+    // Bodies that come gzip, deflate, br or zstd encoded are handed on decoded; otherwise as received.
+    bool DecodeContent = false;
+    // "Connection: keep-alive" goes first after Host, as a browser that keeps its connection says.
+    bool KeepAlive = false;
     http::Timeouts Timeouts;
-    // Reading stops once this many body bytes have come; the answer then counts as complete.
+    // Reading stops once this many body bytes have come (decoded, when decoding); the answer then
+    // counts as complete.
     std::size_t MostBodyBytes = std::numeric_limits<std::size_t>::max();
 };
 
@@ -59,8 +65,9 @@ enum class ExchangeOutcome {
     SendFailed,
     ReceiveFailed,
     BodyBroken,
-    OutOfTime,  // the deadline passed first
-    Abandoned,  // the caller's hook gave the transfer up
+    Undecodable,  // the body did not decode; nothing of it is kept
+    OutOfTime,    // the deadline passed first
+    Abandoned,    // the caller's hook gave the transfer up
 };
 
 struct ExchangeResult {
@@ -73,16 +80,19 @@ struct ExchangeResult {
 
 class Exchange {
 public:
-    Exchange();
+    // With a pool, the transfers run on its multi handle and leave their connections in it for the
+    // pool's next requests; without one, on a multi handle of the exchange's own.
+    explicit Exchange(const ConnectionPool* pool = nullptr);
     bool Valid() const { return easy_ != nullptr && multi_ != nullptr; }
 
     // Connections and, when switched on, cookies carry over from one call to the next.
     ExchangeResult Perform(const ExchangeRequest& request, ExchangeWait& wait);
 
 private:
-    // Drives the easy handle; declared first so the easy handle goes before it. It keeps the
-    // connections between calls.
-    CurlMulti multi_;
+    // Declared first so the easy handle goes before it.
+    CurlMulti ownMulti_;
+    // Drives the easy handle and keeps the connections between calls: the pool's or the own one.
+    CURLM* multi_ = nullptr;
     CurlEasy easy_;
     bool cookieEngineStarted_ = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/http_request_limit.h"
 #include "platform/http_url.h"
 #include "text/ascii_case.h"
+#include "text/blanks.h"
 #include "text/split.h"
 
 namespace platform::http {
@@ -96,6 +97,11 @@ RedirectStep NextHop(ExchangeRequest& hop, const ExchangeResult& response, std::
     return RedirectStep::Follow;
 }
 
+bool IsCookieLine(const std::string& line) {
+    std::string_view name = std::string_view(line).substr(0, line.find(':'));
+    return text::EqualsIgnoringCase(text::Trim(name, text::kSpaceAndTab), "Cookie");
+}
+
 std::optional<std::string> FindHeader(const ExchangeResult& response, std::string_view name) {
     for (const auto& [headerName, value] : response.Headers) {
         if (text::EqualsIgnoringCase(headerName, name)) {
@@ -108,11 +114,11 @@ std::optional<std::string> FindHeader(const ExchangeResult& response, std::strin
 }  // namespace
 
 std::unique_ptr<Request> Request::Open(const Connection& connection, std::string_view verb,
-                                       std::string_view objectName, bool secure) {
+                                       std::string_view objectName, bool secure, const ConnectionPool* pool) {
     if (!IsValidVerb(verb)) {
         return nullptr;
     }
-    std::unique_ptr<Request> request(new Request());
+    std::unique_ptr<Request> request(new Request(pool));
     if (!request->exchange_.Valid()) {
         return nullptr;
     }
@@ -123,7 +129,37 @@ std::unique_ptr<Request> Request::Open(const Connection& connection, std::string
     first.Proxy = connection.GetSession().ProxyFor(secure);
     first.Timeouts = connection.GetSession().GetTimeouts();
     first.CookieEngine = true;
+    first.KeepAlive = pool != nullptr;
     return request;
+}
+
+void Request::UseHopCookies(HopCookies* cookies) {
+    hopCookies_ = cookies;
+    if (cookies != nullptr) {
+        first_.CookieEngine = false;
+    }
+}
+
+ExchangeResult Request::PerformHop(ExchangeRequest& hop, ExchangeWait& wait) {
+    if (hopCookies_ == nullptr) {
+        return exchange_.Perform(hop, wait);
+    }
+    std::erase_if(hop.HeaderLines, IsCookieLine);
+    const std::string cookies = hopCookies_->CookieHeaderFor(hop.Url);
+    if (!cookies.empty() && std::none_of(cookies.begin(), cookies.end(), IsControl)) {
+        hop.HeaderLines.push_back("Cookie: " + cookies);
+    }
+    ExchangeResult result = exchange_.Perform(hop, wait);
+    if (result.Status != 0 && result.Outcome != ExchangeOutcome::Abandoned) {
+        std::vector<std::string> setCookies;
+        for (const auto& [name, value] : result.Headers) {
+            if (text::EqualsIgnoringCase(name, "Set-Cookie")) {
+                setCookies.push_back(value);
+            }
+        }
+        hopCookies_->TakeSetCookies(hop.Url, setCookies);
+    }
+    return result;
 }
 
 bool Request::SetCredentials(AuthTarget target, int scheme, std::string_view userName,
@@ -199,7 +235,7 @@ bool Request::Send(std::string_view body, const BetweenSlices& betweenSlices) {
     ExchangeWait wait{betweenSlices, Clock::now() + WholeRequestLimit()};
     ExchangeRequest hop = first_;
     requestedUrls_.push_back(hop.Url);
-    ExchangeResult result = exchange_.Perform(hop, wait);
+    ExchangeResult result = PerformHop(hop, wait);
     if (result.Outcome == ExchangeOutcome::SendFailed) {
         return false;
     }
@@ -225,7 +261,7 @@ bool Request::Send(std::string_view body, const BetweenSlices& betweenSlices) {
             return true;
         }
         requestedUrls_.push_back(hop.Url);
-        result = exchange_.Perform(hop, wait);
+        result = PerformHop(hop, wait);
     }
     response_ = std::move(result);
     stage_ = Stage::Received;
@@ -242,7 +278,7 @@ bool Request::QueryDataAvailable(std::size_t& available) {
         return false;
     }
     available = response_.Body.size() - readOffset_;
-    if (available == 0 && response_.Outcome == ExchangeOutcome::BodyBroken) {
+    if (available == 0 && BodyFailed()) {
         // The body stopped short: one more byte is announced and reading it fails.
         available = 1;
     }
@@ -255,7 +291,7 @@ std::size_t Request::NextChunkSize(std::size_t size) const {
 
 // Reading nothing succeeds at the end of a whole body and fails after a broken one.
 bool Request::EmptyReadSucceeds(std::size_t size) const {
-    return stage_ == Stage::Received && (size == 0 || response_.Outcome != ExchangeOutcome::BodyBroken);
+    return stage_ == Stage::Received && (size == 0 || !BodyFailed());
 }
 
 bool Request::ReadData(char* buffer, std::size_t size, std::size_t& read) {

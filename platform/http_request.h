@@ -18,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/http_connection_pool.h"
 #include "platform/http_exchange.h"
+#include "platform/http_hop_cookies.h"
 #include "platform/http_session.h"
 
 namespace platform::http {
@@ -31,8 +33,8 @@ inline constexpr std::uint32_t kSecurityIgnoreUnknownCa = 0x100;
 inline constexpr std::uint32_t kSecurityIgnoreWrongUsage = 0x200;
 inline constexpr std::uint32_t kSecurityIgnoreCnInvalid = 0x1000;
 inline constexpr std::uint32_t kSecurityIgnoreDateInvalid = 0x2000;
-// Every certificate error the layer can ignore (0x3300): what the web engine and the link resolver
-// ask for, as the pages they fetch may have any certificate.
+// Every certificate error the layer can ignore (0x3300): what the web engine asks for unless its
+// caller wants the certificate verified, as the pages it fetches may have any certificate.
 inline constexpr std::uint32_t kSecurityIgnoreCertificateErrors =
     kSecurityIgnoreUnknownCa | kSecurityIgnoreWrongUsage | kSecurityIgnoreCnInvalid |
     kSecurityIgnoreDateInvalid;
@@ -51,9 +53,12 @@ inline constexpr int kMaxRedirects = 10;
 class Request {
 public:
     // nullptr when the verb holds blanks or control characters or libcurl has no handle. An empty
-    // verb is "GET", an empty object name "/". Text is UTF-8 (the object name) or bytes.
+    // verb is "GET", an empty object name "/". Text is UTF-8 (the object name) or bytes. With a
+    // pool, the request takes a kept connection when there is one, asks for it to be kept alive and
+    // leaves it in the pool when it ends.
     static std::unique_ptr<Request> Open(const Connection& connection, std::string_view verb,
-                                         std::string_view objectName, bool secure);
+                                         std::string_view objectName, bool secure,
+                                         const ConnectionPool* pool = nullptr);
 
     // Basic credentials for the server or the proxy; false for another scheme.
     bool SetCredentials(AuthTarget target, int scheme, std::string_view userName, std::string_view password);
@@ -65,10 +70,21 @@ public:
 
     // Reads at most `bytes` of the response body; the rest is not downloaded.
     void LimitBody(std::size_t bytes) { first_.MostBodyBytes = bytes; }
+    // Hands on bodies that come gzip, deflate, br or zstd encoded decoded; the limit counts decoded
+    // bytes. A body that does not decode is dropped and reading it fails.
+    void DecodeContent() { first_.DecodeContent = true; }
+    // Each hop's Cookie header comes from `cookies`, in place of any Cookie line the headers hold,
+    // and each answer's Set-Cookie values go to it; libcurl's own cookie engine stays off. A value
+    // that holds a control character is not sent.
+    void UseHopCookies(HopCookies* cookies);
 
     bool Send(std::string_view body = {}, const BetweenSlices& betweenSlices = {});
     // True when the hook gave the request up during Send: nothing more was read.
     bool Abandoned() const { return stage_ == Stage::Abandoned; }
+    // True when the final answer's body did not decode.
+    bool BodyUndecodable() const {
+        return stage_ == Stage::Received && response_.Outcome == ExchangeOutcome::Undecodable;
+    }
     bool ReceiveResponse();
     // How many body bytes can be read now: the whole exchange has run, so everything received and
     // not read yet; 0 at the end of the body. False before a response was received.
@@ -89,12 +105,19 @@ public:
     const std::vector<std::string>& RequestedUrls() const { return requestedUrls_; }
 
 private:
-    Request() = default;
+    explicit Request(const ConnectionPool* pool) : exchange_(pool) {}
     // The bytes the next read of `size` hands out; 0 before a response and at the body's end.
     std::size_t NextChunkSize(std::size_t size) const;
     bool EmptyReadSucceeds(std::size_t size) const;
+    bool BodyFailed() const {
+        return response_.Outcome == ExchangeOutcome::BodyBroken ||
+               response_.Outcome == ExchangeOutcome::Undecodable;
+    }
+    // The exchange of one hop, with its cookies asked for before and handed over after.
+    ExchangeResult PerformHop(ExchangeRequest& hop, ExchangeWait& wait);
 
     ExchangeRequest first_;
+    HopCookies* hopCookies_ = nullptr;
     bool followRedirects_ = true;
     Exchange exchange_;
     enum class Stage { Opened, Sent, ReceiveFailed, Received, Abandoned } stage_ = Stage::Opened;

@@ -15,6 +15,9 @@ struct RequestObject::State {
     bool FollowRedirects = true;
     std::uint32_t SecurityFlags = 0;
     http::Timeouts Timeouts;
+    const ConnectionPool* Pool = nullptr;
+    bool DecodeContent = false;
+    HopCookies* Cookies = nullptr;
     std::vector<std::string> HeaderLines;
     std::unique_ptr<http::Session> Session;
     std::unique_ptr<http::Connection> Connection;
@@ -49,6 +52,18 @@ void RequestObject::SetTimeouts(const Timeouts& timeouts) {
     state_->Timeouts = timeouts;
 }
 
+void RequestObject::UsePool(const ConnectionPool* pool) {
+    state_->Pool = pool;
+}
+
+void RequestObject::DecodeContent(bool decode) {
+    state_->DecodeContent = decode;
+}
+
+void RequestObject::UseHopCookies(HopCookies* cookies) {
+    state_->Cookies = cookies;
+}
+
 bool RequestObject::Open(std::string_view method, std::string_view url) {
     State& state = *state_;
     state.Request.reset();
@@ -73,8 +88,14 @@ bool RequestObject::Open(std::string_view method, std::string_view url) {
         return false;
     }
     std::string objectName = parts->Path.empty() ? "/" : parts->Path + parts->ExtraInfo;
-    state.Request = Request::Open(*state.Connection, method, objectName, parts->Secure);
-    return state.Request != nullptr;
+    state.Request = Request::Open(*state.Connection, method, objectName, parts->Secure, state.Pool);
+    if (!state.Request) {
+        return false;
+    }
+    if (state.DecodeContent) {
+        state.Request->DecodeContent();
+    }
+    return true;
 }
 
 bool RequestObject::SetRequestHeader(std::string_view name, std::string_view value) {
@@ -102,6 +123,7 @@ bool RequestObject::Send(std::string_view body, const BetweenSlices& betweenSlic
         block += line + "\r\n";
     }
     std::uint32_t disabled = kDisableCookies | (state.FollowRedirects ? 0 : kDisableRedirects);
+    request.UseHopCookies(state.Cookies);
     if (!request.SetOption(kOptionSecurityFlags, state.SecurityFlags) ||
         !request.SetOption(kOptionDisableFeature, disabled) || !request.AddHeaders(block) ||
         !request.Send(body, betweenSlices) || !request.ReceiveResponse()) {

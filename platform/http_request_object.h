@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/http_connection_pool.h"
 #include "platform/http_exchange.h"
+#include "platform/http_hop_cookies.h"
 #include "platform/http_session.h"
 
 namespace platform::http {
@@ -30,6 +32,11 @@ public:
     bool SetOption(int option, int value);
     // Resolve, connect, send and receive timeouts; until this call, a session's defaults.
     void SetTimeouts(const Timeouts& timeouts);
+    // Like options, these hold for every later Open: connections kept in `pool` (which outlives
+    // the object), decoded bodies, and each hop's cookies from `cookies` (see Request).
+    void UsePool(const ConnectionPool* pool);
+    void DecodeContent(bool decode);
+    void UseHopCookies(HopCookies* cookies);
     // Only synchronous requests exist; false for a URL that cannot be parsed.
     bool Open(std::string_view method, std::string_view url);
     // Headers go out in the order they are set, after the ones the object adds itself.

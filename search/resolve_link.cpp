@@ -1,14 +1,13 @@
-// ResolveLink over the request object: redirects off, certificate errors ignored, short timeouts,
-// the request profile and the session's cookies, and the target taken from the answer. Of an answer
-// that is a page, no more than the part scanned for a scripted redirect is downloaded.
+// ResolveLink over the request object: redirects off, the certificate verified, short timeouts, the
+// request profile and the session's cookies over the session's kept connection, and the target taken
+// from the answer. Of an answer that is a page, no more than the part scanned for a scripted
+// redirect is downloaded (decoded bytes, when it comes compressed).
 #include "search/resolve_link.h"
 
 #include "platform/http_request.h"
 #include "platform/http_request_object.h"
 #include "search/request_profile.h"
 #include "search/scripted_redirect.h"
-#include "text/split.h"
-#include "web/cookies.h"
 
 namespace search {
 
@@ -20,43 +19,31 @@ using platform::http::RequestObject;
 constexpr platform::http::Timeouts kLinkTimeouts{
     .ResolveMs = 5000, .ConnectMs = 5000, .SendMs = 10000, .ReceiveMs = 5000};
 
-// The cookies the answer's Set-Cookie lines set, "name=value; name=value".
-std::string AnswerCookies(std::string_view headerLines) {
-    std::string cookies;
-    for (std::string_view line : text::SplitAtCrLf(headerLines)) {
-        std::string cookie;
-        if (web::CookieFromHeaderLine(line, cookie)) {
-            cookies += (cookies.empty() ? "" : "; ") + cookie;
-        }
-    }
-    return cookies;
-}
-
 // One request for the target of `url`.
 std::string AskForTarget(std::string_view url, search::ServiceSession& session,
                          const web::GoOnWaiting& goOnWaiting) {
     RequestObject request;
     // An object that refuses the options it is known to take stands for one that could not be made.
     if (!request.SetOption(RequestObject::kOptionEnableRedirects, 0) ||
-        !request.SetOption(RequestObject::kOptionSslErrorIgnoreFlags,
-                           static_cast<int>(platform::http::kSecurityIgnoreCertificateErrors))) {
+        !request.SetOption(RequestObject::kOptionSslErrorIgnoreFlags, 0)) {
         return std::string(kNoRequestObject);
     }
     request.SetTimeouts(kLinkTimeouts);
-    if (!request.Open("GET", url)) {
+    request.UsePool(&session.Connections());
+    request.DecodeContent(true);
+    request.UseHopCookies(&session.CookieStore());
+    if (!request.Open("GET", OverHttps(url))) {
         return {};
     }
     request.LimitResponseBody(kScannedPageBytes);
-    for (const search::ProfileHeader& header : search::kProfileHeaders) {
-        request.SetRequestHeader(header.Name, header.Value);
+    for (const auto& [name, value] : ProfileHeaders(Navigation::FromServicePage)) {
+        request.SetRequestHeader(name, value);
     }
-    if (!session.Cookies().empty()) {
-        request.SetRequestHeader("Cookie", session.Cookies());
-    }
-    if (!request.Send({}, goOnWaiting)) {
+    const bool answered = request.Send({}, goOnWaiting);
+    session.SaveCookiesIfChanged();
+    if (!answered) {
         return {};
     }
-    session.KeepCookies(AnswerCookies(request.GetAllResponseHeaders()));
     if (auto location = request.GetResponseHeader("Location")) {
         return *location;
     }
@@ -67,6 +54,14 @@ std::string AskForTarget(std::string_view url, search::ServiceSession& session,
 }
 
 }  // namespace
+
+std::string OverHttps(std::string_view link) {
+    constexpr std::string_view kPlainScheme = "http://";
+    if (!IsServiceRedirectLink(link) || !link.starts_with(kPlainScheme)) {
+        return std::string(link);
+    }
+    return "https://" + std::string(link.substr(kPlainScheme.size()));
+}
 
 bool IsRedirectLink(std::string_view link) {
     return link.starts_with(kRedirectPrefix);

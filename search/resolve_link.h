@@ -1,6 +1,6 @@
 // Turns one of the search service's redirect links into the address it points to, with requests
-// that do not follow the redirect. They carry the request profile and the session's cookies, and
-// the cookies their answers set go back into the session.
+// that do not follow the redirect. They carry the request profile and the session's cookies, always
+// over https, and the cookies their answers set go back into the session.
 #pragma once
 
 #include <string>
@@ -25,6 +25,10 @@ bool IsRedirectLink(std::string_view link);
 
 // A redirect link of the service over http or https, as a redirect link's answer may name one.
 bool IsServiceRedirectLink(std::string_view link);
+
+// The link over https when it is a redirect link of the service written with http://, as a browser
+// that has seen the service's Strict-Transport-Security asks for it; any other link as it is.
+std::string OverHttps(std::string_view link);
 
 // The Location header of the answer, whatever its status; for a 200 answer without one, the target of
 // a script (location.replace("...")) or meta refresh redirect in the start of its body

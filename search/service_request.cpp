@@ -2,28 +2,37 @@
 #include "search/service_request.h"
 
 #include "search/request_profile.h"
-#include "web/set_cookie.h"
 
 namespace search {
+
+namespace {
+
+std::string Request(std::string_view url, Navigation navigation, ServiceSession& session,
+                    web::WebRequestOutputs& outputs, const web::ProcessPendingEvents& processEvents,
+                    const web::GoOnWaiting& goOnWaiting) {
+    web::WebRequestOptions options;
+    // The profile goes out as written: no default lines of the engine's, no names recapitalised.
+    options.ExtraHeaders = ProfileHeaderBlock(navigation);
+    options.AddDefaultHeaders = false;
+    options.NormalizeHeaders = false;
+    options.VerifyCertificates = true;
+    options.DecodeContent = true;
+    options.Connections = &session.Connections();
+    // Each hop gets the cookies the store holds for its address, and hands back what its answer set.
+    options.Cookies = &session.CookieStore();
+    options.MergeCookies = false;
+    outputs.ReturnedCookies.clear();
+    std::string text = web::WebRequest(url, options, &outputs, processEvents, goOnWaiting);
+    session.SaveCookiesIfChanged();
+    return text;
+}
+
+}  // namespace
 
 std::string RequestFromService(std::string_view url, ServiceSession& session, web::WebRequestOutputs& outputs,
                                const web::ProcessPendingEvents& processEvents,
                                const web::GoOnWaiting& goOnWaiting) {
-    web::WebRequestOptions options;
-    options.ExtraHeaders = ProfileHeaderBlock();
-    options.Cookies = &session.CookieStore();
-    // Until the engine asks the store hop by hop: the cookies of the address asked for go along, and
-    // those the final answer set come back from its head. Taking them twice changes nothing.
-    options.SendCookies = session.CookieStore().CookieHeaderFor(url);
-    options.MergeCookies = false;
-    outputs.ReturnedCookies.clear();
-    std::string text = web::WebRequest(url, options, &outputs, processEvents, goOnWaiting);
-    if (!outputs.VisitedUrls.empty()) {
-        session.CookieStore().TakeSetCookies(outputs.VisitedUrls.back(),
-                                             web::SetCookieValuesOf(outputs.ResponseHeaders));
-    }
-    session.SaveCookiesIfChanged();
-    return text;
+    return Request(url, Navigation::FromServicePage, session, outputs, processEvents, goOnWaiting);
 }
 
 void VisitHomePageIfDue(ServiceSession& session, const web::ProcessPendingEvents& processEvents,
@@ -33,7 +42,7 @@ void VisitHomePageIfDue(ServiceSession& session, const web::ProcessPendingEvents
     }
     web::WebRequestOutputs outputs;
     outputs.WantsResponseBytes = false;
-    RequestFromService(kHomePageUrl, session, outputs, processEvents, goOnWaiting);
+    Request(kHomePageUrl, Navigation::HomeVisit, session, outputs, processEvents, goOnWaiting);
     if (!outputs.ResponseHeaders.empty()) {
         session.HomePageVisited();
     }

@@ -1,5 +1,7 @@
-// The harvest's requests to the search service through the web engine: each carries the request
-// profile and the session's cookies, and the cookies its answer sets go back into the session.
+// The harvest's requests to the search service through the web engine, as a browser makes them: each
+// carries the request profile and the session's cookies, verifies the service's certificate, takes
+// compressed answers and keeps the session's connection alive; the cookies its answer sets go back
+// into the session.
 #pragma once
 
 #include <string>
@@ -13,8 +15,8 @@ namespace search {
 // The service's home page, whose first visit sets the cookies a browser then sends along.
 inline constexpr std::string_view kHomePageUrl = "https://www.baidu.com/";
 
-// WebRequest of `url` with the profile headers and the session's cookies; its page text. The body is
-// kept in ResponseBytes when `outputs` asks for it.
+// WebRequest of `url` as a page reached from the service's pages, with the profile headers and the
+// session's cookies; its page text. The body is kept in ResponseBytes when `outputs` asks for it.
 std::string RequestFromService(std::string_view url, ServiceSession& session, web::WebRequestOutputs& outputs,
                                const web::ProcessPendingEvents& processEvents,
                                const web::GoOnWaiting& goOnWaiting);

@@ -2,10 +2,7 @@
 #include "search/service_session.h"
 
 #include "search/kept_cookies.h"
-#include "search/service_request.h"
-#include "text/split.h"
 #include "web/cookie_file.h"
-#include "web/cookies.h"
 
 namespace search {
 
@@ -33,20 +30,6 @@ void ServiceSession::SaveCookiesIfChanged() {
     if (text != savedText_ && SaveKeptCookies(cookies_, *cookieFolder_)) {
         savedText_ = std::move(text);
     }
-}
-
-std::string ServiceSession::Cookies() {
-    return cookies_.CookieHeaderFor(kHomePageUrl);
-}
-
-void ServiceSession::KeepCookies(std::string_view answerCookies) {
-    constexpr std::string_view kDeleted = "deleted";
-    for (std::string_view item : text::SplitAt(answerCookies, "; ")) {
-        std::string name = web::CookieName(item);
-        std::string_view value = item.substr(std::min(item.size(), item.find('=') + 1));
-        cookies_.TakeSetCookie(kHomePageUrl, value == kDeleted ? name + "=; Max-Age=0" : std::string(item));
-    }
-    SaveCookiesIfChanged();
 }
 
 bool ServiceSession::HomeVisitDue() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/http_connection_pool.h"
 #include "search/pause_setting.h"
 #include "web/cookie_store.h"
 
@@ -33,18 +34,15 @@ public:
     // After each answer: writes the kept cookies when the answer changed them.
     void SaveCookiesIfChanged();
 
-    // For requests that do not yet ask the store address by address: the cookies the home page's
-    // address gets, and the "name=value; name=value" cookies of an answer taken as set by it, a
-    // value "deleted" removing its cookie.
-    std::string Cookies();
-    void KeepCookies(std::string_view answerCookies);
-
     // The home page is visited before the first page request and again after a verification, unless
     // the visitor cookie is held already.
     bool HomeVisitDue() const;
     void HomePageVisited() { homeVisitDue_ = false; }
     // The service took the session for a robot: its cookies are dropped, the kept ones too.
     void VerificationMet();
+
+    // The connection to the service that the session's requests keep alive between them.
+    const platform::http::ConnectionPool& Connections() const { return connections_; }
 
     PauseRange Pause() const { return pause_; }
     void SetPause(PauseRange pause) { pause_ = pause; }
@@ -58,6 +56,7 @@ private:
     bool homeVisitDue_ = true;
     PauseRange pause_ = kDefaultPause;
     std::mt19937 random_;
+    platform::http::ConnectionPool connections_;
 };
 
 }  // namespace search

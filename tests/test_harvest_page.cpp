@@ -9,8 +9,12 @@
 #include <fstream>
 #include <optional>
 
+#include <curl/curl.h>
+
 #include "platform/http_connect_to.h"
+#include "platform/http_trusted_test_ca.h"
 #include "search/extraction_stretches.h"
+#include "search/request_profile.h"
 #include "search/search_run.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
@@ -18,6 +22,7 @@
 #include "tests/support/program_text.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/temporary_folder_setting.h"
+#include "tests/support/test_certificates.h"
 
 namespace search {
 using testsupport::FakeResult;
@@ -370,27 +375,62 @@ TEST_F(HarvestPageTest, ARedirectLinkResolvesByLocationScriptOrMetaRefreshAndIsK
     }
 }
 
+// The lines after Host a desktop browser sends, in its order, when it goes to the service's home
+// page typed in (homeVisit) or to a page reached from one of the service's pages.
+std::vector<std::string> BrowserLines(bool homeVisit) {
+    std::vector<std::string> lines = {
+        "Connection: keep-alive",
+        R"(sec-ch-ua: "Google Chrome";v="143", "Chromium";v="143", "Not A(Brand";v="24")",
+        "sec-ch-ua-mobile: ?0",
+        R"(sec-ch-ua-platform: "Windows")",
+        "Upgrade-Insecure-Requests: 1",
+        "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+        "Chrome/143.0.0.0 Safari/537.36",
+        "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,image/apng,*/*;"
+        "q=0.8,application/signed-exchange;v=b3;q=0.7",
+        homeVisit ? "Sec-Fetch-Site: none" : "Sec-Fetch-Site: same-origin",
+        "Sec-Fetch-Mode: navigate",
+        "Sec-Fetch-User: ?1",
+        "Sec-Fetch-Dest: document",
+    };
+    if (!homeVisit) {
+        lines.push_back("Referer: https://www.baidu.com/");
+    }
+    // Only what this build decodes; with zlib, brotli and zstd that is "gzip, deflate, br, zstd".
+    if (!search::AcceptedEncodings().empty()) {
+        lines.push_back("Accept-Encoding: " + search::AcceptedEncodings());
+    }
+    lines.push_back("Accept-Language: zh-CN,zh;q=0.9");
+    return lines;
+}
+
+TEST(BrowserProfile, AcceptsEveryEncodingOfABuildWithZlibBrotliAndZstd) {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    const int all = CURL_VERSION_LIBZ | CURL_VERSION_BROTLI | CURL_VERSION_ZSTD;
+    if ((info->features & all) != all) {
+        GTEST_SKIP() << "this libcurl decodes fewer encodings";
+    }
+    EXPECT_EQ(search::AcceptedEncodings(), "gzip, deflate, br, zstd");
+}
+
 TEST_F(HarvestPageTest, TheResolveRequestCarriesTheProfileAndTheCookiesAndDoesNotFollow) {
     ServeTitles({"one"});
     Harvest();
-    std::vector<testsupport::RecordedRequest> links;
-    for (const auto& request : service_.Requests()) {
-        if (request.Target.starts_with("/link?url=")) {
+    std::vector<testsupport::ServiceRequest> links;
+    for (const auto& request : service_.ServiceRequests()) {
+        if (request.Request.Target.starts_with("/link?url=")) {
             links.push_back(request);
         }
     }
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(links[0].Method, "GET");
-    EXPECT_EQ(
-        std::vector<std::string>(links[0].HeaderLines.begin() + 1, links[0].HeaderLines.end()),
-        (std::vector<std::string>{
-            "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-            "Chrome/143.0.0.0 Safari/537.36",
-            "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
-            "Accept-Language: zh-CN,zh;q=0.9",
-            "Referer: https://www.baidu.com/",
-            "Cookie: " + FakeSearchService::HomeCookies() + "; BDSVRTM=1",
-        }));
+    // Written http:// on the page, asked for over https as a browser that knows the service does.
+    EXPECT_EQ(links[0].Scheme, "https");
+    EXPECT_EQ(links[0].Request.Method, "GET");
+    std::vector<std::string> lines = BrowserLines(false);
+    lines.push_back("Cookie: " + FakeSearchService::HomeCookies() + "; BDSVRTM=1");
+    EXPECT_EQ(std::vector<std::string>(links[0].Request.HeaderLines.begin() + 1,
+                                       links[0].Request.HeaderLines.end()),
+              lines);
     // The 302 target was not fetched.
     for (const auto& request : service_.Requests()) {
         EXPECT_EQ(request.Target.find("target.example"), std::string::npos);
@@ -403,16 +443,9 @@ TEST_F(HarvestPageTest, TheHomeVisitComesFirstAndItsCookiesGoWithEveryLaterReque
     ServeTitles({"one", "two"});
     Harvest(1);
     Harvest(2);
-    const std::vector<std::string> profile = {
-        "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-        "Chrome/143.0.0.0 Safari/537.36",
-        "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
-        "Accept-Language: zh-CN,zh;q=0.9",
-        "Referer: https://www.baidu.com/",
-    };
-    // The web engine adds the defaults the profile does not name.
-    std::vector<std::string> pageLines = profile;
-    pageLines.insert(pageLines.end(), {"Accept-Encoding: gbk, GB2312", "Cache-Control: no-cache"});
+    // No default line of the web engine's (its Cache-Control, its Accept-Encoding) is added.
+    const std::vector<std::string> homeLines = BrowserLines(true);
+    const std::vector<std::string> pageLines = BrowserLines(false);
     const std::string home = FakeSearchService::HomeCookies();
     // In the order they were first set, as a browser sends them.
     const std::string afterPage1 = home + "; BDSVRTM=1";
@@ -423,13 +456,13 @@ TEST_F(HarvestPageTest, TheHomeVisitComesFirstAndItsCookiesGoWithEveryLaterReque
         std::string cookies;  // empty: no Cookie line
         const std::vector<std::string>& lines;
     } expected[] = {
-        {"https", "/", "", pageLines},
+        {"https", "/", "", homeLines},
         {"https", "/s?wd=kw&pn=0", home, pageLines},
-        {"http", "/link?url=r1", afterPage1, profile},
-        {"http", "/link?url=r2", afterPage1, profile},
+        {"https", "/link?url=r1", afterPage1, pageLines},
+        {"https", "/link?url=r2", afterPage1, pageLines},
         {"https", "/s?wd=kw&pn=10", afterPage1, pageLines},
-        {"http", "/link?url=r1", afterPage2, profile},
-        {"http", "/link?url=r2", afterPage2, profile},
+        {"https", "/link?url=r1", afterPage2, pageLines},
+        {"https", "/link?url=r2", afterPage2, pageLines},
     };
     const std::vector<testsupport::ServiceRequest> requests = service_.ServiceRequests();
     ASSERT_EQ(requests.size(), std::size(expected));
@@ -447,7 +480,7 @@ TEST_F(HarvestPageTest, TheHomeVisitComesFirstAndItsCookiesGoWithEveryLaterReque
         EXPECT_EQ(std::vector<std::string>(request.HeaderLines.begin() + 1, request.HeaderLines.end()),
                   lines);
     }
-    EXPECT_EQ(session_.Cookies(), afterPage2);
+    EXPECT_EQ(session_.CookieStore().CookieHeaderFor("https://www.baidu.com/"), afterPage2);
 }
 
 TEST_F(HarvestPageTest, AHomeVisitThatGotNoAnswerIsMadeAgainBeforeTheNextPage) {
@@ -499,6 +532,7 @@ TEST(HarvestPageFailure, TheServersReasonPhraseNeverReachesTheStatusBar) {
         testsupport::LoopbackServer::Tls::On);
     const platform::http::testing::ScopedConnectTo route(
         {"www.baidu.com:443:127.0.0.1:" + std::to_string(server.Port())});
+    const platform::http::testing::ScopedTrustedTestCa trust(testsupport::TestCaPem());
     RunResultCount = 0;
     FakeWindow window;
     window.AppendRow("1");

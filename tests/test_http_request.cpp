@@ -12,10 +12,14 @@
 #include <thread>
 
 #include "platform/http_connect_to.h"
+#include "platform/http_connection_pool.h"
 #include "platform/http_request_limit.h"
+#include "platform/http_trusted_test_ca.h"
 #include "platform/http_url.h"
+#include "tests/support/compressed_body.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/peer_process.h"
+#include "tests/support/test_certificates.h"
 
 namespace {
 
@@ -42,13 +46,14 @@ struct Handles {
     std::unique_ptr<http::Connection> connection;
     std::unique_ptr<http::Request> request;
 
-    Handles(const std::string& url, std::string_view verb = "GET", int timeoutMs = 10000) {
+    Handles(const std::string& url, std::string_view verb = "GET", int timeoutMs = 10000,
+            const http::ConnectionPool* pool = nullptr) {
         auto parts = http::CrackUrl(url);
         EXPECT_TRUE(parts.has_value());
         session = http::Session::Open(http::Session::Access::NoProxy, {});
         session->SetTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
         connection = http::Connection::Open(*session, parts->Host, parts->Port);
-        request = http::Request::Open(*connection, verb, parts->Path + parts->ExtraInfo, parts->Secure);
+        request = http::Request::Open(*connection, verb, parts->Path + parts->ExtraInfo, parts->Secure, pool);
         request->SetOption(http::kOptionSecurityFlags, 0x3300);
         request->SetOption(http::kOptionDisableFeature, http::kDisableCookies);
     }
@@ -374,6 +379,166 @@ TEST(HttpRequest, VerifiesCertificatesUnlessTheErrorsAreIgnored) {
     ASSERT_TRUE(lenient.request->Send());
     ASSERT_TRUE(lenient.request->ReceiveResponse());
     EXPECT_EQ(lenient.ReadAll().first, "secure");
+}
+
+TEST(HttpRequest, TrustsTheTestAuthorityThroughItsHookAndNoOtherOne) {
+    LoopbackServer trusted([](const RecordedRequest&) { return Page("secure"); }, LoopbackServer::Tls::On);
+    LoopbackServer unknown([](const RecordedRequest&) { return Page("secure"); },
+                           LoopbackServer::Tls::UntrustedCa);
+    const http::testing::ScopedTrustedTestCa trust(testsupport::TestCaPem());
+    Handles good(trusted.BaseUrl() + "/");
+    ASSERT_TRUE(good.request->SetOption(http::kOptionSecurityFlags, 0));
+    ASSERT_TRUE(good.request->Send());
+    ASSERT_TRUE(good.request->ReceiveResponse());
+    EXPECT_EQ(good.ReadAll().first, "secure");
+    Handles bad(unknown.BaseUrl() + "/");
+    ASSERT_TRUE(bad.request->SetOption(http::kOptionSecurityFlags, 0));
+    EXPECT_FALSE(bad.request->Send());
+    EXPECT_TRUE(unknown.Requests().empty());
+}
+
+// A store that knows one cookie for first.test and records what it is told.
+class FakeHopCookies : public http::HopCookies {
+public:
+    std::string CookieHeaderFor(std::string_view url) override {
+        asked.emplace_back(url);
+        return url.starts_with("http://first.test") ? "a=1; b=2" : "";
+    }
+    void TakeSetCookies(std::string_view url, const std::vector<std::string>& values) override {
+        taken.emplace_back(std::string(url), values);
+    }
+    std::vector<std::string> asked;
+    std::vector<std::pair<std::string, std::vector<std::string>>> taken;
+};
+
+TEST(HttpRequest, HopCookiesGiveEachHopItsOwnCookieLineAndHearEachAnswer) {
+    LoopbackServer server([](const RecordedRequest& request) {
+        if (request.Header("Host") == "first.test") {
+            return Page("", {{"Set-Cookie", "x=1; path=/"}, {"Location", "http://second.test/end"}}, 302,
+                        "Found");
+        }
+        return Page("end", {{"Set-Cookie", "y=2"}, {"Set-Cookie", "z=3"}});
+    });
+    const std::string port = std::to_string(server.Port());
+    http::testing::ScopedConnectTo route(
+        {"first.test:80:127.0.0.1:" + port, "second.test:80:127.0.0.1:" + port});
+    FakeHopCookies cookies;
+    Handles handles("http://first.test/start");
+    handles.request->UseHopCookies(&cookies);
+    ASSERT_TRUE(handles.request->AddHeaders("Accept: */*\r\ncookie: stale=1\r\nAccept-Language: zh"));
+    ASSERT_TRUE(handles.request->Send());
+    ASSERT_TRUE(handles.request->ReceiveResponse());
+    EXPECT_EQ(handles.ReadAll().first, "end");
+
+    const std::vector<RecordedRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(requests[0].HeaderLines.begin() + 1, requests[0].HeaderLines.end()),
+              (std::vector<std::string>{"Accept: */*", "Accept-Language: zh", "Cookie: a=1; b=2"}));
+    EXPECT_EQ(std::vector<std::string>(requests[1].HeaderLines.begin() + 1, requests[1].HeaderLines.end()),
+              (std::vector<std::string>{"Accept: */*", "Accept-Language: zh"}));
+    EXPECT_EQ(cookies.asked,
+              (std::vector<std::string>{"http://first.test:80/start", "http://second.test:80/end"}));
+    using Taken = std::pair<std::string, std::vector<std::string>>;
+    EXPECT_EQ(cookies.taken, (std::vector<Taken>{{"http://first.test:80/start", {"x=1; path=/"}},
+                                                 {"http://second.test:80/end", {"y=2", "z=3"}}}));
+}
+
+TEST(HttpRequest, AHopCookieValueWithAControlCharacterIsNotSent) {
+    class Injecting : public http::HopCookies {
+    public:
+        std::string CookieHeaderFor(std::string_view) override { return "a=1\r\nHost: evil.test"; }
+        void TakeSetCookies(std::string_view, const std::vector<std::string>&) override {}
+    } cookies;
+    LoopbackServer server([](const RecordedRequest&) { return Page("ok"); });
+    Handles handles(server.BaseUrl() + "/");
+    handles.request->UseHopCookies(&cookies);
+    ASSERT_TRUE(handles.request->Send());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].HeaderLines.size(), 1u);
+}
+
+TEST(HttpRequest, RequestsOfOnePoolShareOneKeptAliveConnection) {
+    for (LoopbackServer::Tls tls : {LoopbackServer::Tls::Off, LoopbackServer::Tls::On}) {
+        LoopbackServer server([](const RecordedRequest& request) { return Page(request.Target); }, tls);
+        const http::testing::ScopedTrustedTestCa trust(testsupport::TestCaPem());
+        http::ConnectionPool pool;
+        ASSERT_TRUE(pool.Valid());
+        for (int i = 0; i < 3; ++i) {
+            Handles handles(server.BaseUrl() + "/" + std::to_string(i), "GET", 10000, &pool);
+            ASSERT_TRUE(handles.request->SetOption(http::kOptionSecurityFlags, 0));
+            ASSERT_TRUE(handles.request->Send());
+            ASSERT_TRUE(handles.request->ReceiveResponse());
+            EXPECT_EQ(handles.ReadAll().first, "/" + std::to_string(i));
+        }
+        EXPECT_EQ(server.ConnectionCount(), 1);
+        EXPECT_EQ(server.HandshakeCount(), tls == LoopbackServer::Tls::On ? 1 : 0);
+        ASSERT_EQ(server.Requests().size(), 3u);
+        EXPECT_EQ(server.Requests()[2].HeaderLines.at(1), "Connection: keep-alive");
+    }
+}
+
+TEST(HttpRequest, AConnectionTheServerClosedIsReplacedAndAGivenUpOneNotReused) {
+    LoopbackServer server([](const RecordedRequest& request) {
+        Reply reply = Page(request.Target);
+        reply.CloseAfter = request.Target == "/closing";
+        if (request.Target == "/slow") {
+            return testsupport::Trickled(Page(std::string(2000, 'x')), {1, 10ms});
+        }
+        return reply;
+    });
+    http::ConnectionPool pool;
+    for (const char* target : {"/closing", "/next"}) {
+        Handles handles(server.BaseUrl() + target, "GET", 10000, &pool);
+        ASSERT_TRUE(handles.request->Send());
+        ASSERT_TRUE(handles.request->ReceiveResponse());
+        EXPECT_EQ(handles.ReadAll().first, target);
+    }
+    EXPECT_EQ(server.ConnectionCount(), 2);
+    {
+        Handles slow(server.BaseUrl() + "/slow", "GET", 10000, &pool);
+        EXPECT_FALSE(slow.request->Send({}, [] { return false; }));
+        EXPECT_TRUE(slow.request->Abandoned());
+    }
+    Handles after(server.BaseUrl() + "/after", "GET", 10000, &pool);
+    ASSERT_TRUE(after.request->Send());
+    ASSERT_TRUE(after.request->ReceiveResponse());
+    EXPECT_EQ(after.ReadAll().first, "/after");
+    EXPECT_EQ(server.ConnectionCount(), 3);
+}
+
+TEST(HttpRequest, DecodesCompressedBodiesOnlyWhenAskedAndCountsTheLimitInDecodedBytes) {
+    const std::string page(10000, 'p');
+    const std::string gzip = testsupport::Compressed(page, testsupport::Encoding::Gzip);
+    LoopbackServer server([&](const RecordedRequest& request) {
+        if (request.Target == "/broken") {
+            return Page(gzip.substr(0, 10) + std::string(100, '\x7f'), {{"Content-Encoding", "gzip"}});
+        }
+        return Page(gzip, {{"Content-Encoding", "gzip"}});
+    });
+    Handles raw(server.BaseUrl() + "/");
+    ASSERT_TRUE(raw.request->Send());
+    ASSERT_TRUE(raw.request->ReceiveResponse());
+    EXPECT_EQ(raw.ReadAll().first, gzip);
+
+    Handles decoded(server.BaseUrl() + "/");
+    decoded.request->DecodeContent();
+    ASSERT_TRUE(decoded.request->Send());
+    ASSERT_TRUE(decoded.request->ReceiveResponse());
+    EXPECT_EQ(decoded.ReadAll().first, page);
+
+    Handles limited(server.BaseUrl() + "/");
+    limited.request->DecodeContent();
+    limited.request->LimitBody(100);
+    ASSERT_TRUE(limited.request->Send());
+    ASSERT_TRUE(limited.request->ReceiveResponse());
+    EXPECT_EQ(limited.ReadAll().first, page.substr(0, 100));
+
+    Handles broken(server.BaseUrl() + "/broken");
+    broken.request->DecodeContent();
+    ASSERT_TRUE(broken.request->Send());
+    ASSERT_TRUE(broken.request->ReceiveResponse());
+    EXPECT_TRUE(broken.request->BodyUndecodable());
+    EXPECT_EQ(broken.ReadAll(), std::make_pair(std::string(), false));
 }
 
 TEST(HttpRequest, SendsCookiesSetDuringRedirectsOnlyWithTheCookieEngine) {

@@ -55,7 +55,9 @@ TEST(ResolveLink, FollowsRedirectLinksOfTheServiceUpToThreeAfterTheFirst) {
           {"four3", RedirectTo(SecureLink("four4"))}},
          "",
          4},
-        {"broken", {{"broken0", RedirectTo(SecureLink("broken1"))}, {"broken1", closed}}, "", 2},
+        // A kept connection closed without an answer may just have been closed while idle: the
+        // request is made once more on a new one, which the server closes too.
+        {"broken", {{"broken0", RedirectTo(SecureLink("broken1"))}, {"broken1", closed}}, "", 3},
         {"script",
          {{"script0", RedirectTo(SecureLink("script1"))}, {"script1", script}},
          "https://script.example/p",
@@ -81,19 +83,37 @@ TEST(ResolveLink, SendsTheSessionsCookiesAndKeepsTheOnesItIsGiven) {
     FakeSearchService service;
     service.SetLinkReply("a",
                          RedirectTo(SecureLink("b"), {{"Set-Cookie", "B=2; path=/; domain=.baidu.com"}}));
-    service.SetLinkReply("b", RedirectTo("https://target.example/",
-                                         {{"Set-Cookie", "A=deleted; path=/"}, {"Set-Cookie", "C=3"}}));
+    service.SetLinkReply(
+        "b", RedirectTo("https://target.example/",
+                        {{"Set-Cookie", "A=deleted; expires=Thu, 01 Jan 1970 00:00:01 GMT; path=/"},
+                         {"Set-Cookie", "C=3"}}));
     search::ServiceSession session;
-    session.KeepCookies("A=1");
+    session.CookieStore().TakeSetCookies("https://www.baidu.com/", {"A=1"});
     EXPECT_EQ(ResolveLink(FakeSearchService::RedirectLink("a"), session), "https://target.example/");
     const auto requests = service.ServiceRequests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].Scheme, "http");
+    // Written http://, asked for over https.
+    EXPECT_EQ(requests[0].Scheme, "https");
     EXPECT_EQ(requests[0].Request.Header("Cookie"), "A=1");
     EXPECT_EQ(requests[1].Scheme, "https");
     EXPECT_EQ(requests[1].Request.Target, "/link?url=b");
     EXPECT_EQ(requests[1].Request.Header("Cookie"), "A=1; B=2");
-    EXPECT_EQ(session.Cookies(), "B=2; C=3");
+    EXPECT_EQ(session.CookieStore().CookieHeaderFor("https://www.baidu.com/"), "B=2; C=3");
+}
+
+TEST(ResolveLink, AsksForTheServicesRedirectLinksOverHttpsOnly) {
+    const struct {
+        std::string link;
+        std::string asked;
+    } cases[] = {
+        {"http://www.baidu.com/link?url=abc", "https://www.baidu.com/link?url=abc"},
+        {"https://www.baidu.com/link?url=abc", "https://www.baidu.com/link?url=abc"},
+        {"http://www.baidu.com/other?url=abc", "http://www.baidu.com/other?url=abc"},
+        {"http://example.com/link?url=abc", "http://example.com/link?url=abc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OverHttps(c.link), c.asked) << c.link;
+    }
 }
 
 TEST(ResolveLink, TellsRedirectLinksOfTheServiceByTheirAddress) {

@@ -1,5 +1,5 @@
-// What the session keeps: the cookies as answers set and delete them, when the home page is due,
-// what a verification drops, and pauses drawn from the range.
+// What the session keeps: when the home page is due, what a verification drops, and pauses drawn
+// from the range.
 #include "search/service_session.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +10,15 @@ namespace {
 using search::PauseRange;
 using search::ServiceSession;
 
-TEST(ServiceSession, KeepsTheCookiesAnswersSet) {
-    struct Step {
-        std::string answerCookies;
-        std::string kept;
-    } steps[] = {
-        {"", ""},
-        {"BAIDUID=1:FG=1; PSTM=5", "BAIDUID=1:FG=1; PSTM=5"},
-        {"", "BAIDUID=1:FG=1; PSTM=5"},  // an answer without cookies, or no answer
-        {"PSTM=6", "BAIDUID=1:FG=1; PSTM=6"},
-        {"BAIDUID=deleted; H_PS_PSSID=7", "PSTM=6; H_PS_PSSID=7"},
-    };
-    ServiceSession session;
-    for (const Step& step : steps) {
-        session.KeepCookies(step.answerCookies);
-        EXPECT_EQ(session.Cookies(), step.kept) << step.answerCookies;
-    }
-}
-
 TEST(ServiceSession, TheHomePageIsDueAtFirstAndAfterAVerificationWhichDropsTheCookies) {
     ServiceSession session;
     EXPECT_TRUE(session.HomeVisitDue());
     session.HomePageVisited();
     EXPECT_FALSE(session.HomeVisitDue());
-    session.KeepCookies("A=1");
+    session.CookieStore().TakeSetCookies("https://www.baidu.com/", {"A=1"});
     session.VerificationMet();
     EXPECT_TRUE(session.HomeVisitDue());
-    EXPECT_EQ(session.Cookies(), "");
+    EXPECT_EQ(session.CookieStore().CookieHeaderFor("https://www.baidu.com/"), "");
 }
 
 TEST(ServiceSession, WhileTheVisitorCookieIsHeldNoHomeVisitIsDue) {

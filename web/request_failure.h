@@ -19,6 +19,7 @@ enum class RequestFailure {
     Headers,           // a header line was refused
     Send,              // nothing reached the server
     Receive,           // no complete answer came back, or not within the request's limit
+    Read,              // the body came, but could not be read whole or decoded
     Abandoned,         // the caller gave the request up
 };
 

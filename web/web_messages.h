@@ -52,6 +52,8 @@ constexpr std::string_view MessageOf(RequestFailure failure) {
             return kMsgSend;
         case RequestFailure::Receive:
             return kMsgReceive;
+        case RequestFailure::Read:
+            return kMsgRead;
         case RequestFailure::None:
         case RequestFailure::Abandoned:
             break;

@@ -143,14 +143,16 @@ Ending RequestCall::Run() {
     }
     // An empty path asks for "/" and leaves the extra information out.
     std::string objectName = parts->Path.empty() ? "/" : parts->Path + parts->ExtraInfo;
-    request_ = http::Request::Open(*connection_, Verb(options_.Method), objectName, parts->Secure);
+    request_ = http::Request::Open(*connection_, Verb(options_.Method), objectName, parts->Secure,
+                                   options_.Connections);
     if (!request_) {
         return Fail(RequestFailure::RequestHandle);
     }
     if (!SetCredentials()) {
         return Fail(RequestFailure::Credentials, Ending::AtOnce);
     }
-    if (!request_->SetOption(http::kOptionSecurityFlags, http::kSecurityIgnoreCertificateErrors)) {
+    if (!options_.VerifyCertificates &&
+        !request_->SetOption(http::kOptionSecurityFlags, http::kSecurityIgnoreCertificateErrors)) {
         return Fail(RequestFailure::CertificateFlags, Ending::AtOnce);
     }
     if (!SetCookieOption()) {
@@ -158,6 +160,9 @@ Ending RequestCall::Run() {
     }
     if (options_.NoRedirect && !request_->SetOption(http::kOptionDisableFeature, http::kDisableRedirects)) {
         return Fail(RequestFailure::RedirectOption, Ending::AtOnce);
+    }
+    if (options_.DecodeContent) {
+        request_->DecodeContent();
     }
     if (!request_->AddHeaders(BuildHeaderBlock())) {
         return Fail(RequestFailure::Headers);
@@ -173,6 +178,10 @@ Ending RequestCall::Run() {
         return Fail(RequestFailure::Receive);
     }
     ReadBody();
+    if (request_->BodyUndecodable()) {
+        std::string().swap(body_);
+        return Fail(RequestFailure::Read);
+    }
     std::optional<std::string> rawHeaders = request_->QueryRawHeaders();
     if (!rawHeaders) {
         return Ending::ThroughEnd;
@@ -212,8 +221,13 @@ bool RequestCall::SetCredentials() {
     return true;
 }
 
-// The layer keeps its own cookie handling only when the caller sends cookies.
+// The layer keeps its own cookie handling only when the caller sends cookies, and not when each
+// hop's cookies come from the caller's store.
 bool RequestCall::SetCookieOption() {
+    if (options_.Cookies != nullptr) {
+        request_->UseHopCookies(options_.Cookies);
+        return request_->SetOption(http::kOptionDisableFeature, http::kDisableCookies);
+    }
     if (options_.SendCookies.empty()) {
         return request_->SetOption(http::kOptionDisableFeature, http::kDisableCookies);
     }
@@ -222,7 +236,9 @@ bool RequestCall::SetCookieOption() {
 
 std::string RequestCall::BuildHeaderBlock() const {
     return web::BuildHeaderBlock({.ExtraHeaders = options_.ExtraHeaders,
-                                  .SendCookies = options_.SendCookies,
+                                  .SendCookies = options_.Cookies != nullptr
+                                                     ? std::string_view()
+                                                     : std::string_view(options_.SendCookies),
                                   .IsPost = options_.Method == RequestMethod::Post,
                                   .AddDefaultHeaders = options_.AddDefaultHeaders,
                                   .NormalizeHeaders = options_.NormalizeHeaders});

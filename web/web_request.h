@@ -14,6 +14,7 @@
 #include "web/request_failure.h"
 
 namespace platform::http {
+class ConnectionPool;
 class HopCookies;
 }  // namespace platform::http
 
@@ -60,6 +61,15 @@ struct WebRequestOptions {
     std::string BodyBytes;          // raw request body; wins over BodyText
     bool NormalizeHeaders = true;   // capitalise header names, drop lines without ":"
 
+    // What a browser does for the sites it keeps a session with; off unless a caller asks.
+    // The server's certificate must verify against the trust store; a failed verification fails
+    // the send, and nothing goes to that server.
+    bool VerifyCertificates = false;
+    // Bodies that come gzip, deflate, br or zstd encoded are decoded before the charset step; a body
+    // that does not decode fails the read, with no page text.
+    bool DecodeContent = false;
+    // The connection is taken from and left in this pool, which outlives the call.
+    const platform::http::ConnectionPool* Connections = nullptr;
     // Each hop's cookies come from here and each answer's go to it; SendCookies is not used and the
     // layer's own cookie handling stays off.
     platform::http::HopCookies* Cookies = nullptr;

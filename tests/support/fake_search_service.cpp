@@ -2,6 +2,8 @@
 // page, the result pages, the redirect links and the captcha site.
 #include "tests/support/fake_search_service.h"
 
+#include "tests/support/compressed_body.h"
+#include "tests/support/test_certificates.h"
 #include "text/hex_digits.h"
 #include "text/utf16_surrogates.h"
 
@@ -60,6 +62,19 @@ Reply HtmlReply(std::string body) {
     Reply reply;
     reply.Headers = {{"Content-Type", "text/html; charset=utf-8"}};
     reply.Body = std::move(body);
+    return reply;
+}
+
+bool AcceptsGzip(const RecordedRequest& request) {
+    return request.Header("Accept-Encoding").find("gzip") != std::string::npos;
+}
+
+// The reply with its body gzip encoded, when it is sent whole.
+Reply GzipEncoded(Reply reply) {
+    if (reply.Mode == ReplyMode::Complete && !reply.Body.empty()) {
+        reply.Body = Compressed(reply.Body, Encoding::Gzip);
+        reply.Headers.emplace_back("Content-Encoding", "gzip");
+    }
     return reply;
 }
 
@@ -359,7 +374,8 @@ FakeSearchService::FakeSearchService()
       routing_({"www.baidu.com:80:127.0.0.1:" + std::to_string(server_.Port()),
                 "wappass.baidu.com:80:127.0.0.1:" + std::to_string(server_.Port()),
                 "www.baidu.com:443:127.0.0.1:" + std::to_string(tlsServer_.Port()),
-                "wappass.baidu.com:443:127.0.0.1:" + std::to_string(tlsServer_.Port())}) {}
+                "wappass.baidu.com:443:127.0.0.1:" + std::to_string(tlsServer_.Port())}),
+      trust_(TestCaPem()) {}
 
 FakeSearchService::~FakeSearchService() = default;
 
@@ -422,6 +438,11 @@ void FakeSearchService::SetPageShape(PageShape shape) {
 void FakeSearchService::SetLinkReply(const std::string& id, Reply reply) {
     std::lock_guard lock(mutex_);
     linkReplies_[id] = std::move(reply);
+}
+
+void FakeSearchService::CompressPages(bool compress) {
+    std::lock_guard lock(mutex_);
+    compressPages_ = compress;
 }
 
 void FakeSearchService::OnPageRequest(std::function<void(int page)> action) {
@@ -499,6 +520,17 @@ std::string FakeSearchService::ResultPage(const std::vector<FakeResult>& results
 }
 
 Reply FakeSearchService::Answer(const RecordedRequest& request, std::string_view scheme) {
+    bool compress = false;
+    {
+        std::lock_guard lock(mutex_);
+        compress = compressPages_ && AcceptsGzip(request);
+    }
+    Reply reply = AnswerPlainly(request, scheme);
+    const bool isPage = request.Target == "/" || request.Target.starts_with("/s?");
+    return compress && isPage ? GzipEncoded(std::move(reply)) : reply;
+}
+
+Reply FakeSearchService::AnswerPlainly(const RecordedRequest& request, std::string_view scheme) {
     bool failHome = false;
     std::optional<TricklePace> homeTrickle;
     {
@@ -578,8 +610,11 @@ Reply FakeSearchService::AnswerSearch(const RecordedRequest& request) {
     }
     switch (kind) {
         case PageKind::Failure: {
+            // Closed after a part of the head: a connection closed before any answer may only have
+            // been closed while idle, and a client asks again on a new one.
             Reply reply;
-            reply.Mode = ReplyMode::CloseAtOnce;
+            reply.RawHead = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
+            reply.Mode = ReplyMode::CutMidBody;
             return reply;
         }
         case PageKind::VerificationRedirect:

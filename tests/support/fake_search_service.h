@@ -2,8 +2,8 @@
 // like the real ones (older pages with each result's title and link in a data-tools attribute, in
 // one of the ways those pages escape them; newer pages with each result written twice in embedded
 // page data), redirect links answered with a 302 and a Location, the captcha site's pages, and a
-// record of every request it got, in order. It answers http and https (a self-signed certificate,
-// which the web engine's ignored certificate errors accept). While it lives, connections to
+// record of every request it got, in order. It answers http and https (a certificate of the test
+// authority, which requests trust while the service lives). While it lives, connections to
 // www.baidu.com and wappass.baidu.com on ports 80 and 443 go to it, so the program builds its real
 // URLs and the real redirect prefix is exercised.
 #pragma once
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/http_connect_to.h"
+#include "platform/http_trusted_test_ca.h"
 #include "tests/support/loopback_server.h"
 
 namespace testsupport {
@@ -46,7 +47,7 @@ class FakeSearchService {
 public:
     enum class PageKind {
         Results,               // the page of results
-        Failure,               // the connection closes without an answer
+        Failure,               // the connection closes in the middle of the answer's head
         VerificationRedirect,  // a 302 to the older captcha page, http://wappass.baidu.com/...tuxing.html
         CaptchaRedirect,    // a 302 to https://wappass.baidu.com/...tuxing_v2.html, titled 登录百度账号
         VerificationTitle,  // a page titled 百度安全验证
@@ -100,6 +101,9 @@ public:
     void SetPageShape(PageShape shape);
     // The answer to the redirect link of `id`, instead of the 302 to Target(id).
     void SetLinkReply(const std::string& id, Reply reply);
+    // From now on the home page and result pages go gzip encoded to requests that accept gzip, as
+    // the service sends them to a browser.
+    void CompressPages(bool compress);
     // Runs on the server's thread when page `page` is asked for, before it is answered.
     void OnPageRequest(std::function<void(int page)> action);
 
@@ -113,6 +117,10 @@ public:
     std::size_t BytesSent() const { return server_.BytesSent() + tlsServer_.BytesSent(); }
     int Port() const { return server_.Port(); }
     int TlsPort() const { return tlsServer_.Port(); }
+    // The connections accepted over http and over https, and the TLS handshakes, so far.
+    int ConnectionCount() const { return server_.ConnectionCount(); }
+    int TlsConnectionCount() const { return tlsServer_.ConnectionCount(); }
+    int HandshakeCount() const { return tlsServer_.HandshakeCount(); }
 
     // The page the service serves for these results, as bytes on the wire; the "nothing found" page
     // for none.
@@ -121,6 +129,7 @@ public:
 
 private:
     Reply Answer(const RecordedRequest& request, std::string_view scheme);
+    Reply AnswerPlainly(const RecordedRequest& request, std::string_view scheme);
     Reply AnswerSearch(const RecordedRequest& request);
     Reply AnswerLink(const std::string& id);
 
@@ -133,12 +142,14 @@ private:
     std::optional<TricklePace> homeTrickle_;
     std::map<int, TricklePace> pageTrickles_;
     PageShape pageShape_ = PageShape::AsGiven;
+    bool compressPages_ = false;
     std::map<std::string, Reply> linkReplies_;
     std::function<void(int)> onPageRequest_;
     std::vector<ServiceRequest> received_;
     LoopbackServer server_;
     LoopbackServer tlsServer_;
     platform::http::testing::ScopedConnectTo routing_;
+    platform::http::testing::ScopedTrustedTestCa trust_;
 };
 
 // A "302 Found" naming `location`.

@@ -7,9 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -26,6 +24,7 @@
 #include <set>
 #include <thread>
 
+#include "tests/support/test_certificates.h"
 #include "text/ascii_case.h"
 #include "text/blanks.h"
 #include "text/decimal_digits.h"
@@ -44,46 +43,10 @@ void BlockSigpipeInThisThread() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-struct SslCtxDeleter {
-    void operator()(SSL_CTX* ctx) const { SSL_CTX_free(ctx); }
-};
 struct SslDeleter {
     void operator()(SSL* ssl) const { SSL_free(ssl); }
 };
-struct PkeyDeleter {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct X509Deleter {
-    void operator()(X509* cert) const { X509_free(cert); }
-};
-using SslCtxPtr = std::unique_ptr<SSL_CTX, SslCtxDeleter>;
 using SslPtr = std::unique_ptr<SSL, SslDeleter>;
-
-// A server context with a fresh EC key and a self-signed certificate for 127.0.0.1, all in memory;
-// null when OpenSSL refuses.
-SslCtxPtr MakeSelfSignedContext() {
-    std::unique_ptr<EVP_PKEY, PkeyDeleter> key(EVP_EC_gen("P-256"));
-    std::unique_ptr<X509, X509Deleter> cert(X509_new());
-    SslCtxPtr ctx(SSL_CTX_new(TLS_server_method()));
-    if (!key || !cert || !ctx) {
-        return nullptr;
-    }
-    X509_set_version(cert.get(), 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
-    X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
-                               -1, -1, 0);
-    X509_set_issuer_name(cert.get(), name);
-    X509_set_pubkey(cert.get(), key.get());
-    if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0 ||
-        SSL_CTX_use_certificate(ctx.get(), cert.get()) != 1 ||
-        SSL_CTX_use_PrivateKey(ctx.get(), key.get()) != 1) {
-        return nullptr;
-    }
-    return ctx;
-}
 
 // One accepted socket, plain or TLS. Reads and writes whole buffers; false once the peer is gone or
 // the server is stopping.
@@ -246,6 +209,7 @@ struct LoopbackServer::State {
     std::set<int> openSockets;
     std::atomic<std::size_t> bytesSent{0};
     std::atomic<int> connections{0};
+    std::atomic<int> handshakes{0};
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
@@ -346,6 +310,9 @@ void LoopbackServer::State::Serve(int fd) {
         } unregister{this, fd};
         std::string buffer;
         bool open = connection.Handshake();
+        if (open && sslContext) {
+            ++handshakes;
+        }
         while (open) {
             std::size_t headEnd;
             std::size_t searchedUpTo = 0;
@@ -384,7 +351,8 @@ void LoopbackServer::State::Serve(int fd) {
             std::string body = request.Method == "HEAD" ? std::string() : reply.Body;
             switch (reply.Mode) {
                 case ReplyMode::Complete:
-                    open = connection.WriteAll(BuildHead(reply) + body) && !WantsClose(request);
+                    open = connection.WriteAll(BuildHead(reply) + body) && !WantsClose(request) &&
+                           !reply.CloseAfter;
                     break;
                 case ReplyMode::CutMidBody:
                     connection.WriteAll(BuildHead(reply) +
@@ -408,10 +376,10 @@ void LoopbackServer::State::Serve(int fd) {
 
 LoopbackServer::LoopbackServer(Handler handler, Tls tls) : state_(std::make_unique<State>()) {
     state_->handler = std::move(handler);
-    if (tls == Tls::On) {
-        state_->sslContext = MakeSelfSignedContext();
+    if (tls != Tls::Off) {
+        state_->sslContext = MakeServerContext(tls == Tls::On ? Signer::TestCa : Signer::UnknownCa);
         if (!state_->sslContext) {
-            ADD_FAILURE() << "loopback server: cannot make a self-signed certificate";
+            ADD_FAILURE() << "loopback server: cannot make a certificate";
             return;
         }
     }
@@ -474,6 +442,10 @@ std::size_t LoopbackServer::BytesSent() const {
 
 int LoopbackServer::ConnectionCount() const {
     return state_->connections;
+}
+
+int LoopbackServer::HandshakeCount() const {
+    return state_->handshakes;
 }
 
 std::vector<RecordedRequest> LoopbackServer::Requests() const {

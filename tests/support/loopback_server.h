@@ -2,7 +2,8 @@
 // records every request (request line, header lines in order, body) and answers with whatever the
 // test's handler returns: a status, headers and body, a connection closed in the middle of the
 // body, an answer trickled out a few bytes at a time, or silence. With `Tls::On` it speaks HTTPS
-// with a self-signed certificate.
+// with a certificate of the test authority (tests/support/test_certificates.h), with
+// `Tls::UntrustedCa` with one of an authority nobody trusts.
 #pragma once
 
 #include <chrono>
@@ -49,6 +50,8 @@ struct Reply {
     std::size_t CutAfter = 0;
     std::string RawHead;  // when set, sent verbatim instead of the status line and headers
     TricklePace Pace;
+    // Complete mode: the connection closes after the answer, without a word to the client.
+    bool CloseAfter = false;
 };
 
 // The same reply, trickled out at `pace`.
@@ -61,7 +64,7 @@ using Handler = std::function<Reply(const RecordedRequest&)>;
 
 class LoopbackServer {
 public:
-    enum class Tls { Off, On };
+    enum class Tls { Off, On, UntrustedCa };
 
     explicit LoopbackServer(Handler handler, Tls tls = Tls::Off);
     ~LoopbackServer();  // stops the server and joins its threads
@@ -78,6 +81,8 @@ public:
     std::size_t BytesSent() const;
     // The connections accepted so far.
     int ConnectionCount() const;
+    // The TLS handshakes completed so far, full or resumed.
+    int HandshakeCount() const;
 
 private:
     struct State;
