@@ -6,7 +6,6 @@
 #include <libpsl.h>
 
 #include <algorithm>
-#include <map>
 
 #include "platform/http_url.h"
 #include "text/ascii_case.h"
@@ -256,9 +255,9 @@ void CookieStore::Store(StoredCookie cookie, sys_seconds now) {
         changed_ = true;
         if (!expired) {
             std::string family = FamilyOf(cookie.Domain);
-            entries_.push_back(Entry{std::move(cookie), created, ++counter_, std::move(family)});
+            entries_.push_back(Entry{std::move(cookie), created, ++counter_, family});
+            Evict(family);
         }
-        Evict();
         return;
     }
     if (expired) {
@@ -266,33 +265,30 @@ void CookieStore::Store(StoredCookie cookie, sys_seconds now) {
     }
     std::string family = FamilyOf(cookie.Domain);
     std::uint64_t created = ++counter_;
-    entries_.push_back(Entry{std::move(cookie), created, created, std::move(family)});
+    entries_.push_back(Entry{std::move(cookie), created, created, family});
     changed_ = true;
-    Evict();
+    Evict(family);
 }
 
-// Expired cookies go first, then the least recently used of a domain over its limit, then the least
-// recently used of all.
-void CookieStore::Evict() {
+// Expired cookies go first, then the least recently used of the family over its limit, then the
+// least recently used of all. One cookie came in, so only its family can be over.
+void CookieStore::Evict(const std::string& family) {
     RemoveExpired(Now());
-    std::map<std::string, std::size_t> perFamily;
-    for (const Entry& entry : entries_) {
-        ++perFamily[entry.Family];
-    }
     auto byUse = [](const Entry& a, const Entry& b) { return a.LastUsed < b.LastUsed; };
-    for (auto& [family, count] : perFamily) {
-        while (count > kMostCookiesPerDomain) {
-            auto oldest = entries_.end();
-            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-                if (it->Family == family && (oldest == entries_.end() || byUse(*it, *oldest))) {
-                    oldest = it;
-                }
+    std::size_t inFamily = 0;
+    auto oldestInFamily = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->Family == family) {
+            ++inFamily;
+            if (oldestInFamily == entries_.end() || byUse(*it, *oldestInFamily)) {
+                oldestInFamily = it;
             }
-            entries_.erase(oldest);
-            --count;
         }
     }
-    while (entries_.size() > kMostCookies) {
+    if (inFamily > kMostCookiesPerDomain) {
+        entries_.erase(oldestInFamily);
+    }
+    if (entries_.size() > kMostCookies) {
         entries_.erase(std::min_element(entries_.begin(), entries_.end(), byUse));
     }
 }

@@ -78,7 +78,7 @@ private:
     std::chrono::sys_seconds Now() const;
     void RemoveExpired(std::chrono::sys_seconds now);
     void Store(StoredCookie cookie, std::chrono::sys_seconds now);
-    void Evict();
+    void Evict(const std::string& family);
     bool IsPublicSuffix(const std::string& domain) const;
     std::string FamilyOf(const std::string& domain) const;
 
