@@ -50,7 +50,7 @@ void ServiceSession::KeepCookies(std::string_view answerCookies) {
 }
 
 bool ServiceSession::HomeVisitDue() const {
-    return homeVisitDue_ && !cookies_.Holds(kVisitorCookie);
+    return homeVisitDue_ && !cookies_.Holds(kVisitorCookie, kHomePageUrl);
 }
 
 void ServiceSession::VerificationMet() {

@@ -87,6 +87,12 @@ bool KeepsPrefixPromise(const StoredCookie& cookie, bool secureOrigin) {
     return true;
 }
 
+bool GoesTo(const StoredCookie& cookie, const Address& address) {
+    bool hostMatches =
+        cookie.HostOnly ? address.Host == cookie.Domain : DomainMatches(address.Host, cookie.Domain);
+    return hostMatches && PathMatches(address.Path, cookie.Path) && (!cookie.Secure || address.Secure);
+}
+
 }  // namespace
 
 void CookieStore::PslDeleter::operator()(psl_ctx_st* psl) const {
@@ -132,10 +138,7 @@ std::string CookieStore::CookieHeaderFor(std::string_view url) {
     RemoveExpired(Now());
     std::vector<Entry*> sent;
     for (Entry& entry : entries_) {
-        const StoredCookie& cookie = entry.Cookie;
-        bool hostMatches =
-            cookie.HostOnly ? address->Host == cookie.Domain : DomainMatches(address->Host, cookie.Domain);
-        if (hostMatches && PathMatches(address->Path, cookie.Path) && (!cookie.Secure || address->Secure)) {
+        if (GoesTo(entry.Cookie, *address)) {
             sent.push_back(&entry);
         }
     }
@@ -310,10 +313,15 @@ std::vector<StoredCookie> CookieStore::Cookies() const {
     return cookies;
 }
 
-bool CookieStore::Holds(std::string_view name) const {
+bool CookieStore::Holds(std::string_view name, std::string_view url) const {
+    std::optional<Address> address = AddressOf(url);
+    if (!address) {
+        return false;
+    }
     sys_seconds now = Now();
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.Cookie.Name == name && (!entry.Cookie.Persistent || entry.Cookie.Expiry > now);
+        return entry.Cookie.Name == name && (!entry.Cookie.Persistent || entry.Cookie.Expiry > now) &&
+               GoesTo(entry.Cookie, *address);
     });
 }
 
