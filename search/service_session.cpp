@@ -33,7 +33,7 @@ void ServiceSession::SaveCookiesIfChanged() {
 }
 
 bool ServiceSession::HomeVisitDue() const {
-    return homeVisitDue_ && !cookies_.Holds(kVisitorCookie);
+    return homeVisitDue_ && !cookies_.Holds(kVisitorCookie, kHomePageUrl);
 }
 
 void ServiceSession::VerificationMet() {

@@ -130,11 +130,13 @@ TEST_F(CookieStoreTest, MaxAgeWinsOverExpiresAndAPastExpiryRemoves) {
 TEST_F(CookieStoreTest, ACookieIsGoneOnceItsTimeHasPassed) {
     store_.TakeSetCookies("https://www.example.com/",
                           {"short=1; Max-Age=60", "BAIDUID=2; Max-Age=3600", "s=3"});
-    EXPECT_TRUE(store_.Holds("BAIDUID"));
+    EXPECT_TRUE(store_.Holds("BAIDUID", "https://www.example.com/"));
+    EXPECT_FALSE(store_.Holds("BAIDUID", "https://www.other.com/"));
+    EXPECT_FALSE(store_.Holds("BAIDU", "https://www.example.com/"));
     now_ += 61s;
     EXPECT_EQ(store_.CookieHeaderFor("https://www.example.com/"), "BAIDUID=2; s=3");
     now_ += 1h;
-    EXPECT_FALSE(store_.Holds("BAIDUID"));
+    EXPECT_FALSE(store_.Holds("BAIDUID", "https://www.example.com/"));
     EXPECT_EQ(store_.CookieHeaderFor("https://www.example.com/"), "s=3");
 }
 
@@ -256,7 +258,7 @@ TEST_F(CookieStoreTest, RestoredCookiesFollowTheSameRules) {
     header.Name = "Host: evil.test";
     store_.Restore(header);
     EXPECT_EQ(store_.CookieHeaderFor("https://www.baidu.com/s?wd=1"), "BAIDUID=X:FG=1");
-    EXPECT_TRUE(store_.Holds("BAIDUID"));
+    EXPECT_TRUE(store_.Holds("BAIDUID", "https://www.baidu.com/"));
 }
 
 struct DateCase {

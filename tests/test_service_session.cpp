@@ -30,6 +30,12 @@ TEST(ServiceSession, WhileTheVisitorCookieIsHeldNoHomeVisitIsDue) {
     EXPECT_TRUE(session.HomeVisitDue());
 }
 
+TEST(ServiceSession, AVisitorCookieOfAnotherSiteLeavesTheHomeVisitDue) {
+    ServiceSession session;
+    session.CookieStore().TakeSetCookies("https://evil.test/", {"BAIDUID=planted; Max-Age=3600"});
+    EXPECT_TRUE(session.HomeVisitDue());
+}
+
 TEST(ServiceSession, PausesAreDrawnFromTheWholeRange) {
     ServiceSession session(7);
     EXPECT_EQ(session.Pause(), search::kDefaultPause);

@@ -6,7 +6,6 @@
 #include <libpsl.h>
 
 #include <algorithm>
-#include <map>
 
 #include "platform/http_url.h"
 #include "text/ascii_case.h"
@@ -88,6 +87,12 @@ bool KeepsPrefixPromise(const StoredCookie& cookie, bool secureOrigin) {
     return true;
 }
 
+bool GoesTo(const StoredCookie& cookie, const Address& address) {
+    bool hostMatches =
+        cookie.HostOnly ? address.Host == cookie.Domain : DomainMatches(address.Host, cookie.Domain);
+    return hostMatches && PathMatches(address.Path, cookie.Path) && (!cookie.Secure || address.Secure);
+}
+
 }  // namespace
 
 void CookieStore::PslDeleter::operator()(psl_ctx_st* psl) const {
@@ -133,10 +138,7 @@ std::string CookieStore::CookieHeaderFor(std::string_view url) {
     RemoveExpired(Now());
     std::vector<Entry*> sent;
     for (Entry& entry : entries_) {
-        const StoredCookie& cookie = entry.Cookie;
-        bool hostMatches =
-            cookie.HostOnly ? address->Host == cookie.Domain : DomainMatches(address->Host, cookie.Domain);
-        if (hostMatches && PathMatches(address->Path, cookie.Path) && (!cookie.Secure || address->Secure)) {
+        if (GoesTo(entry.Cookie, *address)) {
             sent.push_back(&entry);
         }
     }
@@ -256,9 +258,9 @@ void CookieStore::Store(StoredCookie cookie, sys_seconds now) {
         changed_ = true;
         if (!expired) {
             std::string family = FamilyOf(cookie.Domain);
-            entries_.push_back(Entry{std::move(cookie), created, ++counter_, std::move(family)});
+            entries_.push_back(Entry{std::move(cookie), created, ++counter_, family});
+            Evict(family);
         }
-        Evict();
         return;
     }
     if (expired) {
@@ -266,33 +268,30 @@ void CookieStore::Store(StoredCookie cookie, sys_seconds now) {
     }
     std::string family = FamilyOf(cookie.Domain);
     std::uint64_t created = ++counter_;
-    entries_.push_back(Entry{std::move(cookie), created, created, std::move(family)});
+    entries_.push_back(Entry{std::move(cookie), created, created, family});
     changed_ = true;
-    Evict();
+    Evict(family);
 }
 
-// Expired cookies go first, then the least recently used of a domain over its limit, then the least
-// recently used of all.
-void CookieStore::Evict() {
+// Expired cookies go first, then the least recently used of the family over its limit, then the
+// least recently used of all. One cookie came in, so only its family can be over.
+void CookieStore::Evict(const std::string& family) {
     RemoveExpired(Now());
-    std::map<std::string, std::size_t> perFamily;
-    for (const Entry& entry : entries_) {
-        ++perFamily[entry.Family];
-    }
     auto byUse = [](const Entry& a, const Entry& b) { return a.LastUsed < b.LastUsed; };
-    for (auto& [family, count] : perFamily) {
-        while (count > kMostCookiesPerDomain) {
-            auto oldest = entries_.end();
-            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-                if (it->Family == family && (oldest == entries_.end() || byUse(*it, *oldest))) {
-                    oldest = it;
-                }
+    std::size_t inFamily = 0;
+    auto oldestInFamily = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->Family == family) {
+            ++inFamily;
+            if (oldestInFamily == entries_.end() || byUse(*it, *oldestInFamily)) {
+                oldestInFamily = it;
             }
-            entries_.erase(oldest);
-            --count;
         }
     }
-    while (entries_.size() > kMostCookies) {
+    if (inFamily > kMostCookiesPerDomain) {
+        entries_.erase(oldestInFamily);
+    }
+    if (entries_.size() > kMostCookies) {
         entries_.erase(std::min_element(entries_.begin(), entries_.end(), byUse));
     }
 }
@@ -314,10 +313,15 @@ std::vector<StoredCookie> CookieStore::Cookies() const {
     return cookies;
 }
 
-bool CookieStore::Holds(std::string_view name) const {
+bool CookieStore::Holds(std::string_view name, std::string_view url) const {
+    std::optional<Address> address = AddressOf(url);
+    if (!address) {
+        return false;
+    }
     sys_seconds now = Now();
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-        return entry.Cookie.Name == name && (!entry.Cookie.Persistent || entry.Cookie.Expiry > now);
+        return entry.Cookie.Name == name && (!entry.Cookie.Persistent || entry.Cookie.Expiry > now) &&
+               GoesTo(entry.Cookie, *address);
     });
 }
 

@@ -57,7 +57,8 @@ public:
     // The cookies held and not expired, in the order they were created.
     std::vector<StoredCookie> Cookies() const;
 
-    bool Holds(std::string_view name) const;
+    // Whether a live cookie of `name` would go with a request to `url`.
+    bool Holds(std::string_view name, std::string_view url) const;
     void Clear();
 
     // Whether the cookies changed since the last MarkSaved (sending them changes nothing).
@@ -78,7 +79,7 @@ private:
     std::chrono::sys_seconds Now() const;
     void RemoveExpired(std::chrono::sys_seconds now);
     void Store(StoredCookie cookie, std::chrono::sys_seconds now);
-    void Evict();
+    void Evict(const std::string& family);
     bool IsPublicSuffix(const std::string& domain) const;
     std::string FamilyOf(const std::string& domain) const;
 
