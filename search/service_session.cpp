@@ -2,6 +2,7 @@
 #include "search/service_session.h"
 
 #include "search/kept_cookies.h"
+#include "search/service_request.h"
 #include "web/cookie_file.h"
 
 namespace search {
