@@ -9,6 +9,7 @@
 
 #include "app/command_line_options.h"
 #include "app/headless_controls.h"
+#include "app/keyword_list.h"
 #include "app/row_output.h"
 #include "platform/codepage.h"
 #include "platform/private_folder.h"
@@ -20,6 +21,7 @@
 
 namespace app {
 
+using platform::codepage::TextToUtf8;
 using platform::codepage::Utf8ToText;
 using search::NumberText;
 
@@ -27,9 +29,10 @@ namespace {
 
 constexpr std::string_view kProgramName = "search-collector";
 
-// The controls as a user would set them in the window. 选择框1 stays as it is: the list starts empty.
-void SetControls(const CommandLineOptions& options, HeadlessControls& controls) {
-    controls.SetText(Control::编辑框1, Utf8ToText(options.Keyword));
+// The controls as a user would set them in the window for `keyword`. 选择框1 stays as it is: the
+// list starts empty.
+void SetControls(const CommandLineOptions& options, const std::string& keyword, HeadlessControls& controls) {
+    controls.SetText(Control::编辑框1, Utf8ToText(keyword));
     controls.Choose(options.Source);
     controls.SetText(Control::编辑框4, Utf8ToText(options.Site));
     if (options.TimeWindow) {
@@ -73,6 +76,46 @@ bool WriteRows(const std::string& bytes, const std::optional<std::string>& outpu
     return true;
 }
 
+// The keywords to search for: the one of --keyword, or those of --keywords-file; an empty list after
+// a message when the file cannot be used.
+std::vector<std::string> Keywords(const CommandLineOptions& options, std::ostream& err) {
+    if (!options.KeywordsFile) {
+        return {options.Keyword};
+    }
+    KeywordList list = ReadKeywordsFile(std::filesystem::path(*options.KeywordsFile));
+    if (!list.Error.empty()) {
+        err << kProgramName << ": cannot use the keywords file " << *options.KeywordsFile << ": "
+            << list.Error << '\n';
+    }
+    return std::move(list.Keywords);
+}
+
+void NoteOutcome(search::RunOutcome& all, const search::RunOutcome& keyword) {
+    all.PageFailed = all.PageFailed || keyword.PageFailed;
+    all.VerificationAsked = all.VerificationAsked || keyword.VerificationAsked;
+    all.NotAResultPage = all.NotAResultPage || keyword.NotAResultPage;
+}
+
+void ReportNotAResultPage(const search::RunOutcome& outcome, std::ostream& err) {
+    err << kProgramName << ": the service answered with a page that is not a result page; "
+        << (outcome.SavedAnswer ? "it is saved as " + outcome.SavedAnswer->string()
+                                : std::string("it could not be saved"))
+        << '\n';
+}
+
+void AppendRows(const std::string& keyword, const std::vector<HeadlessControls::Row>& rows,
+                std::vector<OutputRow>& out) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        OutputRow row;
+        row.Number = static_cast<std::int64_t>(i + 1);
+        row.Keyword = keyword;
+        row.Title = TextToUtf8(rows[i].Cells[static_cast<std::size_t>(ResultColumn::Title)]);
+        row.Link = TextToUtf8(rows[i].Cells[static_cast<std::size_t>(ResultColumn::Link)]);
+        row.Page = rows[i].Page;
+        out.push_back(std::move(row));
+    }
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineContext& context) {
@@ -86,30 +129,48 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineC
         return kExitBadArguments;
     }
     const CommandLineOptions& options = parsed.Options;
-    HeadlessControls controls(context.Err, context.Stop);
+    const std::vector<std::string> keywords = Keywords(options, context.Err);
+    if (keywords.empty()) {
+        return kExitBadArguments;
+    }
     std::optional<std::filesystem::path> settingsFolder;
     if (options.Settings) {
         settingsFolder = context.ProgramFolder;
         // The user's folder of an installed program may not be there yet.
         platform::files::CreatePrivateFolder(*settingsFolder);
-        search::LoadSettings(controls, *settingsFolder);
     }
-    SetControls(options, controls);
-    // A session of its own: the program lives for this one search, which a stop that came first
-    // never starts.
+    // One session for the whole list, as one window would run it: the cookies and the pause carry on.
     search::ServiceSession session;
     search::RunOutcome outcome;
-    if (context.Stop.Signal() == 0) {
-        outcome = search::SearchRun(controls, settingsFolder, session);
+    std::vector<OutputRow> rows;
+    for (std::size_t i = 0; i < keywords.size() && context.Stop.Signal() == 0; ++i) {
+        if (i != 0) {
+            // The pause between pages lies between keywords too; a stop during it ends the list.
+            context.Stop.Wait(session.NextPauseMilliseconds());
+            if (context.Stop.Signal() != 0) {
+                break;
+            }
+        }
+        // Controls of its own for each keyword, so nothing of one search carries into the next.
+        HeadlessControls controls(context.Err, context.Stop);
+        if (settingsFolder) {
+            search::LoadSettings(controls, *settingsFolder);
+        }
+        SetControls(options, keywords[i], controls);
+        const search::RunOutcome keywordOutcome = search::SearchRun(controls, settingsFolder, session);
+        if (keywordOutcome.NotAResultPage) {
+            ReportNotAResultPage(keywordOutcome, context.Err);
+        }
+        NoteOutcome(outcome, keywordOutcome);
+        AppendRows(keywords[i], controls.Rows(), rows);
+        // Going on after a verification would only deepen the block.
+        if (keywordOutcome.VerificationAsked) {
+            break;
+        }
     }
-    if (outcome.NotAResultPage) {
-        context.Err << kProgramName << ": the service answered with a page that is not a result page; "
-                    << (outcome.SavedAnswer ? "it is saved as " + outcome.SavedAnswer->string()
-                                            : std::string("it could not be saved"))
-                    << '\n';
-    }
-    const std::string rows = options.Json ? RowsAsJsonLines(controls.Rows()) : RowsAsCsv(controls.Rows());
-    const bool written = WriteRows(rows, options.OutputFile, context);
+    const OutputColumns columns{.Keyword = options.KeywordsFile.has_value(), .FirstSeen = false};
+    const std::string bytes = options.Json ? RowsAsJsonLines(rows, columns) : RowsAsCsv(rows, columns);
+    const bool written = WriteRows(bytes, options.OutputFile, context);
     return ExitStatus(written, outcome, context.Stop.Signal());
 }
 

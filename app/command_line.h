@@ -15,10 +15,10 @@ namespace app {
 
 // What a command-line run reads and writes besides its arguments.
 struct CommandLineContext {
-    std::ostream& Out;                         // the rows without --output; the usage with --help
-    std::ostream& Err;                         // the status texts; messages; the usage after bad arguments
-    std::filesystem::path ProgramFolder;       // holds config.ini (made when missing), used with --settings alone
-    StopRequest& Stop;                         // ends the run as closing the window would
+    std::ostream& Out;                    // the rows without --output; the usage with --help
+    std::ostream& Err;                    // the status texts; messages; the usage after bad arguments
+    std::filesystem::path ProgramFolder;  // holds config.ini (made when missing), used with --settings alone
+    StopRequest& Stop;                    // ends the run as closing the window would
     platform::files::CommitSteps Commit = {};  // the output file's last steps; tests make them fail
 };
 
