@@ -9,10 +9,12 @@
 
 #include "app/command_line_options.h"
 #include "app/headless_controls.h"
+#include "app/history_recording.h"
 #include "app/keyword_list.h"
 #include "app/row_output.h"
 #include "platform/codepage.h"
 #include "platform/private_folder.h"
+#include "search/result_history.h"
 #include "search/search_run.h"
 #include "search/service_session.h"
 #include "search/settings_file.h"
@@ -103,17 +105,52 @@ void ReportNotAResultPage(const search::RunOutcome& outcome, std::ostream& err) 
         << '\n';
 }
 
+// The rows of `keyword` as they go out: with what the history knew of each, and only the new ones
+// when asked.
 void AppendRows(const std::string& keyword, const std::vector<HeadlessControls::Row>& rows,
+                const std::vector<std::optional<search::HistorySighting>>& sightings, bool newOnly,
                 std::vector<OutputRow>& out) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        const search::HistorySighting* sighting =
+            i < sightings.size() && sightings[i] ? &*sightings[i] : nullptr;
+        // A row the history could not record may be new: it goes out.
+        if (newOnly && sighting != nullptr && !sighting->New) {
+            continue;
+        }
         OutputRow row;
         row.Number = static_cast<std::int64_t>(i + 1);
         row.Keyword = keyword;
         row.Title = TextToUtf8(rows[i].Cells[static_cast<std::size_t>(ResultColumn::Title)]);
         row.Link = TextToUtf8(rows[i].Cells[static_cast<std::size_t>(ResultColumn::Link)]);
         row.Page = rows[i].Page;
+        if (sighting != nullptr) {
+            row.FirstSeen = sighting->FirstSeen;
+        }
         out.push_back(std::move(row));
     }
+}
+
+// The history file, ready for this run; none without --history, or after a message when it cannot
+// be used.
+std::optional<search::ResultHistory> OpenHistory(const CommandLineOptions& options,
+                                                 const std::vector<std::string>& arguments, std::ostream& err,
+                                                 bool& refused) {
+    refused = false;
+    if (!options.HistoryFile) {
+        return std::nullopt;
+    }
+    search::ResultHistory::Opened opened =
+        search::ResultHistory::Open(std::filesystem::path(*options.HistoryFile));
+    std::string error = std::move(opened.Error);
+    if (opened.History) {
+        error = opened.History->BeginRun(ArgumentsAsJson(arguments));
+    }
+    if (!error.empty()) {
+        err << kProgramName << ": cannot use the history " << *options.HistoryFile << ": " << error << '\n';
+        refused = true;
+        return std::nullopt;
+    }
+    return std::move(opened.History);
 }
 
 }  // namespace
@@ -133,6 +170,13 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineC
     if (keywords.empty()) {
         return kExitBadArguments;
     }
+    bool historyRefused = false;
+    std::optional<search::ResultHistory> history =
+        OpenHistory(options, arguments, context.Err, historyRefused);
+    if (historyRefused) {
+        return kExitBadArguments;
+    }
+    bool historyFailed = false;
     std::optional<std::filesystem::path> settingsFolder;
     if (options.Settings) {
         settingsFolder = context.ProgramFolder;
@@ -157,21 +201,44 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineC
             search::LoadSettings(controls, *settingsFolder);
         }
         SetControls(options, keywords[i], controls);
+        std::vector<std::optional<search::HistorySighting>> sightings;
+        if (history) {
+            // Each page lands in the history as it ends, so a run killed later keeps it.
+            controls.OnPageEnded([&](const std::vector<HeadlessControls::Row>& pageRows, std::size_t first) {
+                historyFailed =
+                    !RecordPageRows(*history, keywords[i], pageRows, first, sightings, context.Err) ||
+                    historyFailed;
+            });
+        }
         const search::RunOutcome keywordOutcome = search::SearchRun(controls, settingsFolder, session);
         if (keywordOutcome.NotAResultPage) {
             ReportNotAResultPage(keywordOutcome, context.Err);
         }
         NoteOutcome(outcome, keywordOutcome);
-        AppendRows(keywords[i], controls.Rows(), rows);
+        AppendRows(keywords[i], controls.Rows(), sightings, options.NewOnly, rows);
         // Going on after a verification would only deepen the block.
         if (keywordOutcome.VerificationAsked) {
             break;
         }
     }
-    const OutputColumns columns{.Keyword = options.KeywordsFile.has_value(), .FirstSeen = false};
+    const OutputColumns columns{.Keyword = options.KeywordsFile.has_value(),
+                                .FirstSeen = history.has_value()};
     const std::string bytes = options.Json ? RowsAsJsonLines(rows, columns) : RowsAsCsv(rows, columns);
     const bool written = WriteRows(bytes, options.OutputFile, context);
-    return ExitStatus(written, outcome, context.Stop.Signal());
+    const int signal = context.Stop.Signal();
+    if (history) {
+        if (const std::string error = history->EndRun(OutcomeText(written, historyFailed, outcome, signal));
+            !error.empty()) {
+            context.Err << kProgramName << ": cannot record the end of the run in the history: " << error
+                        << '\n';
+            historyFailed = true;
+        }
+    }
+    // A history that missed rows fails the run as a failed page does: the next --new-only run would
+    // offer them again.
+    search::RunOutcome ending = outcome;
+    ending.PageFailed = ending.PageFailed || historyFailed;
+    return ExitStatus(written, ending, signal);
 }
 
 }  // namespace app
