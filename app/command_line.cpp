@@ -12,6 +12,7 @@
 #include "app/history_recording.h"
 #include "app/keyword_list.h"
 #include "app/row_output.h"
+#include "app/site_rank.h"
 #include "platform/codepage.h"
 #include "platform/private_folder.h"
 #include "search/result_history.h"
@@ -130,6 +131,30 @@ void AppendRows(const std::string& keyword, const std::vector<HeadlessControls::
     }
 }
 
+// Tells where `domain` ranks among the rows of `keyword`, on `err` and in the history; false when
+// the history could not keep it.
+bool ReportRank(const std::string& keyword, const std::string& domain,
+                const std::vector<HeadlessControls::Row>& rows, std::optional<search::ResultHistory>& history,
+                std::ostream& err) {
+    std::vector<std::string> links;
+    for (const HeadlessControls::Row& row : rows) {
+        links.push_back(TextToUtf8(row.Cells[static_cast<std::size_t>(ResultColumn::Link)]));
+    }
+    const std::optional<std::int64_t> position = BestPosition(links, domain);
+    err << RankLine(keyword, domain, position, links.size()) << '\n' << std::flush;
+    if (!history) {
+        return true;
+    }
+    if (const std::string error =
+            history->RecordRank(keyword, position, static_cast<std::int64_t>(links.size()));
+        !error.empty()) {
+        err << kProgramName << ": cannot record the rank of \"" << keyword << "\" in the history: " << error
+            << '\n';
+        return false;
+    }
+    return true;
+}
+
 // The history file, ready for this run; none without --history, or after a message when it cannot
 // be used.
 std::optional<search::ResultHistory> OpenHistory(const CommandLineOptions& options,
@@ -143,7 +168,7 @@ std::optional<search::ResultHistory> OpenHistory(const CommandLineOptions& optio
         search::ResultHistory::Open(std::filesystem::path(*options.HistoryFile));
     std::string error = std::move(opened.Error);
     if (opened.History) {
-        error = opened.History->BeginRun(ArgumentsAsJson(arguments));
+        error = opened.History->BeginRun(ArgumentsAsJson(arguments), options.RankDomain);
     }
     if (!error.empty()) {
         err << kProgramName << ": cannot use the history " << *options.HistoryFile << ": " << error << '\n';
@@ -216,6 +241,11 @@ int RunCommandLine(const std::vector<std::string>& arguments, const CommandLineC
         }
         NoteOutcome(outcome, keywordOutcome);
         AppendRows(keywords[i], controls.Rows(), sightings, options.NewOnly, rows);
+        if (options.RankDomain) {
+            historyFailed =
+                !ReportRank(keywords[i], *options.RankDomain, controls.Rows(), history, context.Err) ||
+                historyFailed;
+        }
         // Going on after a verification would only deepen the block.
         if (keywordOutcome.VerificationAsked) {
             break;

@@ -41,6 +41,17 @@ CREATE TABLE results (
 );
 CREATE UNIQUE INDEX results_by_keyword_link ON results(keyword, link);
 )sql",
+    // 2: the site a run ranked, and each keyword's rank of it.
+    R"sql(
+ALTER TABLE runs ADD COLUMN rank_domain TEXT;
+CREATE TABLE ranks (
+    run      INTEGER NOT NULL REFERENCES runs(id),
+    keyword  TEXT NOT NULL,
+    position INTEGER,
+    out_of   INTEGER NOT NULL,
+    PRIMARY KEY (run, keyword)
+);
+)sql",
 };
 
 struct FileState {

@@ -11,7 +11,7 @@ namespace search {
 // PRAGMA application_id of a history file: "SCHi", so another program's database is told apart.
 inline constexpr int kHistoryApplicationId = 0x53434869;
 // PRAGMA user_version of the schema this program writes.
-inline constexpr int kHistorySchemaVersion = 1;
+inline constexpr int kHistorySchemaVersion = 2;
 
 // Makes `db` a history of the current schema, or finds it one: a new or empty file gets the tables,
 // a history of an older schema is brought up to date inside one transaction, and anything else is

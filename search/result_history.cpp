@@ -88,20 +88,41 @@ std::string ResultHistory::PrepareStatements() {
     return error;
 }
 
-std::string ResultHistory::BeginRun(std::string_view arguments) {
+std::string ResultHistory::BeginRun(std::string_view arguments, std::optional<std::string_view> rankDomain) {
     sqlite::Statement insert;
-    if (std::string error =
-            sqlite::Prepare(db_.get(), "INSERT INTO runs (started, arguments) VALUES (?1, ?2)", insert);
+    if (std::string error = sqlite::Prepare(
+            db_.get(), "INSERT INTO runs (started, arguments, rank_domain) VALUES (?1, ?2, ?3)", insert);
         !error.empty()) {
         return error;
     }
     sqlite::BindText(insert.get(), 1, UtcNowText());
     sqlite::BindText(insert.get(), 2, arguments);
+    if (rankDomain) {
+        sqlite::BindText(insert.get(), 3, *rankDomain);
+    }
     if (sqlite3_step(insert.get()) != SQLITE_DONE) {
         return sqlite::LastError(db_.get());
     }
     runId_ = sqlite3_last_insert_rowid(db_.get());
     return {};
+}
+
+std::string ResultHistory::RecordRank(std::string_view keyword, std::optional<std::int64_t> position,
+                                      std::int64_t outOf) {
+    sqlite::Statement insert;
+    if (std::string error = sqlite::Prepare(
+            db_.get(),
+            "INSERT OR REPLACE INTO ranks (run, keyword, position, out_of) VALUES (?1, ?2, ?3, ?4)", insert);
+        !error.empty()) {
+        return error;
+    }
+    sqlite3_bind_int64(insert.get(), 1, runId_);
+    sqlite::BindText(insert.get(), 2, keyword);
+    if (position) {
+        sqlite3_bind_int64(insert.get(), 3, *position);
+    }
+    sqlite3_bind_int64(insert.get(), 4, outOf);
+    return sqlite3_step(insert.get()) == SQLITE_DONE ? std::string() : sqlite::LastError(db_.get());
 }
 
 std::string ResultHistory::RecordPage(std::string_view keyword, std::int64_t page,

@@ -34,13 +34,18 @@ public:
     // date. A file that is no such history, or of a newer schema, is refused unchanged, with the reason.
     static Opened Open(const std::filesystem::path& file);
 
-    // Starts this run's entry, at the time of the call: `arguments` as the user gave them.
-    std::string BeginRun(std::string_view arguments);
+    // Starts this run's entry, at the time of the call: `arguments` as the user gave them, and the
+    // domain whose rank the run reports, if any.
+    std::string BeginRun(std::string_view arguments,
+                         std::optional<std::string_view> rankDomain = std::nullopt);
     // Records one page of `keyword` in one transaction, the rows in page order, and tells for each
     // row what the history knew of it, in `sightings`. Empty when all went well; nothing of the page
     // is kept otherwise.
     std::string RecordPage(std::string_view keyword, std::int64_t page, std::span<const HistoryRow> rows,
                            std::vector<HistorySighting>& sightings);
+    // The best position of the rank domain among the `outOf` rows of `keyword`; none when absent.
+    std::string RecordRank(std::string_view keyword, std::optional<std::int64_t> position,
+                           std::int64_t outOf);
     // Ends this run's entry with how it went.
     std::string EndRun(std::string_view outcome);
 

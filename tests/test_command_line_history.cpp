@@ -267,5 +267,83 @@ TEST_F(HistoryRun, AFileThatIsNoHistoryIsRefusedUntouchedBeforeAnyRequest) {
     EXPECT_TRUE(service_.ServiceRequests().empty());
 }
 
+// Page 2 holds a result on a subdomain of example.com, third on its page: the 13th row.
+std::vector<FakeResult> PagesWithASiteOnPageTwo(int page) {
+    std::vector<FakeResult> results;
+    for (int i = 1; i <= 10; ++i) {
+        const std::string id = std::to_string(page) + "-" + std::to_string(i);
+        results.push_back({"结果 " + id, "http://site-" + id + ".org/"});
+    }
+    if (page == 2) {
+        results[2].Url = "https://news.Example.com/a";
+        results[5].Url = "http://example.com/b";
+    }
+    results[0].Url = "http://notexample.com/";  // no subdomain of it
+    return results;
+}
+
+TEST_F(HistoryRun, RankFindsASubdomainAndReportsAbsenceAloneOrInTheHistory) {
+    service_.SetResults(PagesWithASiteOnPageTwo);
+    ASSERT_EQ(Run({"--keyword", "品牌", "--pages", "1-2", "--rank", "example.com"}), kExitDone) << err_.str();
+    EXPECT_NE(err_.str().find("\n关键词 品牌：example.com 第13名\n"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(history_));
+
+    std::ofstream(folder_.Path() / "keywords.txt") << "品牌\n竞品\n";
+    ASSERT_EQ(Run({"--keywords-file", (folder_.Path() / "keywords.txt").string(), "--pages", "1-2", "--rank",
+                   "other.org", "--history", history_.string()}),
+              kExitDone)
+        << err_.str();
+    EXPECT_NE(err_.str().find("\n关键词 品牌：other.org 未进入前20名\n"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("\n关键词 竞品：other.org 未进入前20名\n"), std::string::npos) << err_.str();
+    ASSERT_EQ(
+        Run({"--keyword", "品牌", "--pages", "1-2", "--rank", "EXAMPLE.com", "--history", history_.string()}),
+        kExitDone);
+    EXPECT_EQ(
+        QueryRows(
+            history_,
+            "SELECT runs.id, rank_domain, keyword, position, out_of FROM runs JOIN ranks ON ranks.run = "
+            "runs.id ORDER BY runs.id, keyword"),
+        (SqlRows{{"1", "other.org", "品牌", "NULL", "20"},
+                 {"1", "other.org", "竞品", "NULL", "20"},
+                 {"2", "example.com", "品牌", "13", "20"}}));
+}
+
+// A history of the first schema, as an earlier program left it.
+constexpr std::string_view kFirstSchema = R"sql(
+CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT NOT NULL, ended TEXT, arguments TEXT NOT NULL,
+                   outcome TEXT);
+CREATE TABLE sightings (run INTEGER NOT NULL REFERENCES runs(id), keyword TEXT NOT NULL,
+                        page INTEGER NOT NULL, position INTEGER NOT NULL, title TEXT NOT NULL,
+                        link TEXT NOT NULL);
+CREATE INDEX sightings_by_run ON sightings(run);
+CREATE TABLE results (id INTEGER PRIMARY KEY, keyword TEXT NOT NULL, link TEXT NOT NULL,
+                      first_seen TEXT NOT NULL, last_seen TEXT NOT NULL,
+                      first_run INTEGER NOT NULL REFERENCES runs(id),
+                      last_run INTEGER NOT NULL REFERENCES runs(id));
+CREATE UNIQUE INDEX results_by_keyword_link ON results(keyword, link);
+PRAGMA application_id = 1396918377;
+PRAGMA user_version = 1;
+INSERT INTO runs VALUES (1, '2026-01-01T00:00:00Z', '2026-01-01T00:01:00Z', '[]', 'done');
+INSERT INTO sightings VALUES (1, '品牌', 1, 1, '结果 1-1', 'http://target.example/1-1');
+INSERT INTO results VALUES (1, '品牌', 'http://target.example/1-1', '2026-01-01T00:00:30Z',
+                            '2026-01-01T00:00:30Z', 1, 1);
+)sql";
+
+TEST_F(HistoryRun, AnOlderSchemaIsUpgradedInPlaceKeepingWhatItHolds) {
+    testsupport::ExecuteSql(history_, std::string(kFirstSchema));
+    ASSERT_EQ(
+        Run({"--keyword", "品牌", "--history", history_.string(), "--new-only", "--json", "--rank", "a.org"}),
+        kExitDone)
+        << err_.str();
+    EXPECT_EQ(QueryText(history_, "PRAGMA user_version"), std::to_string(search::kHistorySchemaVersion));
+    EXPECT_EQ(JsonLines(out_.str()).size(), 9u);  // 1-1 was known
+    EXPECT_EQ(QueryRows(history_, "SELECT first_seen, first_run, last_run FROM results WHERE id = 1"),
+              (SqlRows{{"2026-01-01T00:00:30Z", "1", "2"}}));
+    EXPECT_EQ(QueryRows(history_, "SELECT id, rank_domain, outcome FROM runs ORDER BY id"),
+              (SqlRows{{"1", "NULL", "done"}, {"2", "a.org", "done"}}));
+    EXPECT_EQ(QueryText(history_, "SELECT count(*) FROM ranks"), "1");
+    EXPECT_EQ(QueryText(history_, "PRAGMA integrity_check"), "ok");
+}
+
 }  // namespace
 }  // namespace app
