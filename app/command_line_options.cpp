@@ -416,7 +416,8 @@ column 首次发现 and "first_seen" (UTC, as 2026-01-31T08:00:05Z). A row's num
 rows of its keyword from 1, across pages.
 The status texts of the run go to standard error.
 
-Exit status: 0 the run ended normally; 1 a page failed, or the rows could not be written;
+Exit status: 0 the run ended normally; 1 a page failed, or the rows could not be written, or
+a page could not be recorded in the history;
 2 bad arguments, or a keywords file or history that cannot be used (before any request);
 3 the service asked for a verification, which also ends a keyword list (before 1); 130 or 143
 stopped by Ctrl-C or a termination request, after writing the rows collected so far.

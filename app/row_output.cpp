@@ -66,7 +66,11 @@ std::string RowsAsJsonLines(const std::vector<OutputRow>& rows, OutputColumns co
         lines.append(",\"page\":" + std::to_string(row.Page));
         if (columns.FirstSeen) {
             lines.append(",\"first_seen\":");
-            AppendJsonString(lines, row.FirstSeen);
+            if (row.FirstSeen.empty()) {
+                lines.append("null");  // a row the history could not record
+            } else {
+                AppendJsonString(lines, row.FirstSeen);
+            }
         }
         lines.append("}\n");
     }

@@ -15,7 +15,7 @@ struct OutputRow {
     std::string Title;
     std::string Link;
     std::int64_t Page = 0;  // the result page it came from
-    std::string FirstSeen;  // when the history first saw its result, UTC in ISO 8601
+    std::string FirstSeen;  // when the history first saw its result, UTC in ISO 8601; empty: unknown
 };
 
 // The columns beyond number, title and link: the keyword of a keyword list, the time of the history.
@@ -29,7 +29,7 @@ struct OutputColumns {
 std::string RowsAsCsv(const std::vector<OutputRow>& rows, OutputColumns columns = {});
 
 // One line a row, in UTF-8: {"n":1,"title":"…","link":"…","page":1}, page naming the result page the
-// row came from; "keyword" after "n" and "first_seen" at the end when asked for.
+// row came from; "keyword" after "n" and "first_seen" at the end when asked for (null when unknown).
 std::string RowsAsJsonLines(const std::vector<OutputRow>& rows, OutputColumns columns = {});
 
 }  // namespace app
