@@ -14,6 +14,7 @@
 #include "app/row_output.h"
 #include "app/site_rank.h"
 #include "platform/codepage.h"
+#include "platform/own_files.h"
 #include "platform/private_folder.h"
 #include "search/result_history.h"
 #include "search/search_run.h"
@@ -164,8 +165,12 @@ std::optional<search::ResultHistory> OpenHistory(const CommandLineOptions& optio
     if (!options.HistoryFile) {
         return std::nullopt;
     }
+    // As with the program's other files, a link that another user planted is not followed.
+    const std::optional<std::filesystem::path> file =
+        platform::files::OwnFileBehind(std::filesystem::path(*options.HistoryFile));
     search::ResultHistory::Opened opened =
-        search::ResultHistory::Open(std::filesystem::path(*options.HistoryFile));
+        file ? search::ResultHistory::Open(*file)
+             : search::ResultHistory::Opened{std::nullopt, platform::files::ForeignLinkError().message()};
     std::string error = std::move(opened.Error);
     if (opened.History) {
         error = opened.History->BeginRun(ArgumentsAsJson(arguments), options.RankDomain);

@@ -23,6 +23,7 @@
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_stop_request.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/local_users.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/sqlite_query.h"
 
@@ -264,6 +265,20 @@ TEST_F(HistoryRun, AFileThatIsNoHistoryIsRefusedUntouchedBeforeAnyRequest) {
         EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), {}), files)
             << "nothing made beside it";
     }
+    EXPECT_TRUE(service_.ServiceRequests().empty());
+}
+
+TEST_F(HistoryRun, AHistoryThroughAnotherUsersLinkIsRefused) {
+    if (!testsupport::CanGiveFilesAway()) {
+        GTEST_SKIP() << "only root can hand a link to another user";
+    }
+    const fs::path planted = folder_.Path() / "planted.db";
+    fs::create_symlink(history_, planted);
+    ASSERT_TRUE(testsupport::GiveToAnotherUser(planted));
+    EXPECT_EQ(Run({"--keyword", "品牌", "--history", planted.string()}), kExitBadArguments);
+    EXPECT_EQ(err_.str(), "search-collector: cannot use the history " + planted.string() +
+                              ": reached through a symbolic link of another user\n");
+    EXPECT_FALSE(fs::exists(history_));
     EXPECT_TRUE(service_.ServiceRequests().empty());
 }
 
