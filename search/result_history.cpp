@@ -73,6 +73,9 @@ ResultHistory::Opened ResultHistory::Open(const std::filesystem::path& file) {
     if (std::string error = sqlite::Execute(db.get(), "PRAGMA synchronous = NORMAL"); !error.empty()) {
         return {std::nullopt, std::move(error)};
     }
+    // The write-ahead log is folded into the file when it has grown, by whichever run is writing
+    // then, rather than by every run as it ends: that would flush the file to disk twice a run.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     ResultHistory history(std::move(db));
     if (std::string error = history.PrepareStatements(); !error.empty()) {
         return {std::nullopt, std::move(error)};
