@@ -2,10 +2,9 @@
 // SearchRun runs on them as if its button had been pressed, and the rows go out.
 #include "app/command_line.h"
 
-#include <QByteArray>
-#include <QFile>
-
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "app/command_line_options.h"
 #include "app/headless_controls.h"
@@ -21,7 +20,6 @@
 #include "search/service_session.h"
 #include "search/settings_file.h"
 #include "search/text_to_integer.h"
-#include "ui/whole_file.h"
 
 namespace app {
 
@@ -63,9 +61,12 @@ void SetControls(const CommandLineOptions& options, const std::string& keyword, 
 bool WriteRows(const std::string& bytes, const std::optional<std::string>& outputFile,
                const CommandLineContext& context) {
     if (outputFile) {
-        if (const std::optional<QString> error = ui::WriteWholeFile(
-                QFile::decodeName(QByteArray::fromStdString(*outputFile)), bytes, context.Commit)) {
-            context.Err << kProgramName << ": cannot write " << *outputFile << ": " << error->toStdString()
+        platform::files::ReplaceOptions replace;
+        replace.Commit = context.Commit;
+        // The argument's bytes name the file as the shell gave them.
+        if (const std::error_code error =
+                platform::files::WriteOrReplace(std::filesystem::path(*outputFile), bytes, replace)) {
+            context.Err << kProgramName << ": cannot write " << *outputFile << ": " << error.message()
                         << '\n';
             return false;
         }

@@ -15,8 +15,7 @@ inline constexpr int kExitSignalBase = 128;
 // A failed write of the rows gives kExitFailed whatever else happened, since any other status tells
 // a script that the rows are there; then a stop gives kExitSignalBase + `stopSignal` (0: none came),
 // a verification kExitVerification, a failed page or an answer that is no result page kExitFailed,
-// and a run that ended normally
-// kExitDone.
+// and a run that ended normally kExitDone.
 int ExitStatus(bool rowsWritten, const search::RunOutcome& outcome, int stopSignal);
 
 }  // namespace app

@@ -1,4 +1,4 @@
-// A per-thread count of nested initialisations. The regex matcher and the web engine's charset step
+// A per-thread count of nested initialisations. The regex matcher and the web engine's page decoding
 // each pair an Initialize with an Uninitialize, as a component runtime would ask of them; on Linux
 // nothing needs initialising, so the count only keeps the pairing visible, and tests check that
 // every initialisation is undone however the work ends.

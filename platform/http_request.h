@@ -1,6 +1,7 @@
-// The request handle in the manner of the system's HTTP service: opened on a connection with a verb
-// and an object name, then credentials, options, headers, send, receive, query data available,
-// read data and the raw response headers, each step failing where the service's step fails.
+// One HTTP request over libcurl, taken in the steps the web engine above it was written for: opened
+// on a connection with a verb and an object name, then credentials, options, headers, send, receive,
+// query data available, read data and the raw response headers. Each step fails on its own, so the
+// engine can tell which of its numbered messages a failure gets.
 //
 // The whole exchange, redirects included, runs during Send, waiting for the network in slices with
 // the caller's hook between them. Send fails when nothing reached the first server, or when the hook

@@ -1,5 +1,5 @@
-// A scriptable request object in the manner of the system's automation HTTP request: options and
-// timeouts first, then open, request headers, send, and response headers by name. Used where the
+// A request object for a single exchange: options and timeouts first, then open, request headers,
+// send, and response headers by name, each a call that says whether it worked. Used where the
 // program resolves one link without following its redirect. Texts are program text; header values
 // come back as the server sent their bytes.
 #pragma once

@@ -1,6 +1,7 @@
-// The first two handles of a request in the manner of the system's HTTP service: the session, which
-// holds the proxy and the timeouts, and the connection, which names the host and port. Neither
-// touches the network; the request object does.
+// The two handles a request is opened on: the session, which holds the proxy and the timeouts, and
+// the connection, which names the host and port. Neither touches the network; the request does. The
+// split, and each step's way of failing, keep the engine above it as it was written for a platform
+// HTTP service that works this way.
 #pragma once
 
 #include <memory>

@@ -134,7 +134,8 @@ public:
         if (IsRedirectLink(link) && !runStopped_) {
             std::string target = ResolveLink(link, session_, gate_.ForRequest());
             runStopped_ = gate_.LastVerdict() == RequestGate::Verdict::RunStopped;
-            if (!target.empty()) {
+            // A failed resolution, of whatever kind, leaves the row its redirect link.
+            if (!target.empty() && target != kNoRequestObject) {
                 link = std::move(target);
             }
             row = RowAgain(window_, *row, number, result.Title);
@@ -234,7 +235,7 @@ PageOutcome HarvestPage(WindowControls& window, search::ServiceSession& session,
     }
 
     if (answer == PageAnswer::Failed) {
-        window.SetStatusText(FailedPageText(page, outputs.StatusText, window.RowCount()));
+        window.SetStatusText(FailedPageText(page, outputs, window.RowCount()));
         return PageOutcome::RequestFailed;
     }
     window.SetStatusText(PageTotalsText(RunResultCount, window.RowCount()));

@@ -12,7 +12,6 @@
 #include "search/page_title.h"
 #include "search/result_text_decoding.h"
 #include "text/ascii_case.h"
-#include "text/decimal_digits.h"
 
 namespace search {
 
@@ -54,11 +53,10 @@ bool PassedTheCaptchaSite(const web::WebRequestOutputs& outputs) {
                        [](const std::string& url) { return IsCaptchaAddress(url); });
 }
 
-// The status text starts with the HTTP status of the last answer, or is one of the engine's own
-// messages (numbered 700 to 713, or without a number) when no answer came.
-bool IsSuccessStatus(std::string_view statusText) {
-    return statusText.size() >= 3 && statusText[0] == '2' && text::IsAsciiDigit(statusText[1]) &&
-           text::IsAsciiDigit(statusText[2]) && (statusText.size() == 3 || statusText[3] == ' ');
+// An answer came, and its HTTP status is a success.
+bool IsSuccess(const web::WebRequestOutputs& outputs) {
+    return outputs.Failure == web::RequestFailure::None && outputs.HttpStatus >= 200 &&
+           outputs.HttpStatus <= 299;
 }
 
 bool IsSpace(char c) {
@@ -196,7 +194,7 @@ PageAnswer ClassifyPageAnswer(std::string_view pageText, const web::WebRequestOu
     if (DocumentTitle(bytes, outputs.ResponseHeaders) == kVerificationTitle || MarkupIsRobotCheck(pageText)) {
         return PageAnswer::Verification;
     }
-    return IsSuccessStatus(outputs.StatusText) ? PageAnswer::Page : PageAnswer::Failed;
+    return IsSuccess(outputs) ? PageAnswer::Page : PageAnswer::Failed;
 }
 
 bool IsNoResultsPage(std::string_view pageText) {

@@ -40,7 +40,7 @@ std::string AskForTarget(std::string_view url, search::ServiceSession& session,
     if (!request.SetOption(RequestObject::kOptionEnableRedirects, 0) ||
         !request.SetOption(RequestObject::kOptionSslErrorIgnoreFlags,
                            static_cast<int>(platform::http::kSecurityIgnoreCertificateErrors))) {
-        return "Error!";
+        return std::string(kNoRequestObject);
     }
     request.SetTimeouts(kLinkTimeouts);
     if (!request.Open("GET", url)) {

@@ -14,6 +14,9 @@ namespace search {
 // "http://www.baidu.com/link?url=": a result link that begins with these 30 characters is resolved.
 inline constexpr std::string_view kRedirectPrefix = "http://www.baidu.com/link?url=";
 
+// ResolveLink's answer when it cannot make a request object: no address, whatever it reads like.
+inline constexpr std::string_view kNoRequestObject = "Error!";
+
 // The most redirect links a resolution follows after the first one.
 inline constexpr int kMostFollowedRedirectLinks = 3;
 
@@ -28,7 +31,7 @@ bool IsServiceRedirectLink(std::string_view link);
 // (ScriptedRedirectTarget). A target that is again a redirect link of the service is resolved in
 // turn, up to kMostFollowedRedirectLinks of them. Empty when a request fails or is given up by
 // `goOnWaiting`, an answer names no target or the last one followed is still a redirect link;
-// "Error!" when no request object can be made. Each request ends after two minutes at the latest.
+// kNoRequestObject when no request object can be made. Each request ends after two minutes at the latest.
 std::string ResolveLink(std::string_view url, search::ServiceSession& session,
                         const web::GoOnWaiting& goOnWaiting = {});
 

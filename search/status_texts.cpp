@@ -1,13 +1,8 @@
-// Status texts. The sources are UTF-8; the window takes program text. The engine's message is
-// program text already and joins the converted pieces as it is.
+// Status texts. The sources are UTF-8; the window takes program text.
 #include "search/status_texts.h"
-
-#include <algorithm>
-#include <vector>
 
 #include "platform/codepage.h"
 #include "search/text_to_integer.h"
-#include "text/decimal_digits.h"
 #include "web/web_messages.h"
 
 namespace search {
@@ -16,35 +11,16 @@ using platform::codepage::Utf8ToText;
 
 namespace {
 
-constexpr std::size_t kStatusCodeLength = 3;
-
-bool IsEngineMessage(std::string_view statusText) {
-    static const std::vector<std::string> kMessages = [] {
-        std::vector<std::string> messages;
-        for (std::string_view message : web::kEngineMessages) {
-            messages.push_back(Utf8ToText(message));
-        }
-        return messages;
-    }();
-    return std::find(kMessages.begin(), kMessages.end(), statusText) != kMessages.end();
-}
-
-// "503" of "503 Service Unavailable"; empty when the text does not start with a status code.
-std::string_view StatusCode(std::string_view statusText) {
-    const std::string_view code = statusText.substr(0, kStatusCodeLength);
-    const bool isCode = code.size() == kStatusCodeLength &&
-                        text::ReadDigits(code).Length == kStatusCodeLength &&
-                        (statusText.size() == kStatusCodeLength || statusText[kStatusCodeLength] == ' ');
-    return isCode ? code : std::string_view();
-}
-
-// The program's own words for a failure: the engine's message, or the server's status code.
-std::string FailureWords(std::string_view statusText) {
-    if (IsEngineMessage(statusText)) {
-        return std::string(statusText);
+// The program's own words for a failure: the engine's message, or the server's status code alone.
+std::string FailureWords(const web::WebRequestOutputs& outputs) {
+    if (const std::string_view message = web::MessageOf(outputs.Failure); !message.empty()) {
+        return Utf8ToText(message);
     }
-    const std::string_view code = StatusCode(statusText);
-    return code.empty() ? Utf8ToText("无应答") : std::string(code);
+    if (outputs.Failure == web::RequestFailure::None && outputs.HttpStatus >= 100 &&
+        outputs.HttpStatus <= 999) {
+        return NumberText(outputs.HttpStatus);
+    }
+    return Utf8ToText("无应答");
 }
 
 }  // namespace
@@ -73,8 +49,8 @@ std::string PageTotalsText(std::int64_t resultCount, std::int64_t rowCount) {
                       "个结果!");
 }
 
-std::string FailedPageText(std::int64_t page, std::string_view statusText, std::int64_t rowCount) {
-    return Utf8ToText("第" + NumberText(page) + "页获取失败（") + FailureWords(statusText) +
+std::string FailedPageText(std::int64_t page, const web::WebRequestOutputs& outputs, std::int64_t rowCount) {
+    return Utf8ToText("第" + NumberText(page) + "页获取失败（") + FailureWords(outputs) +
            Utf8ToText("），以上共计" + NumberText(rowCount) + "个结果!");
 }
 

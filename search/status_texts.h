@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "web/web_request.h"
+
 namespace search {
 
 // "请输入自定义网址！！！！！！": the custom source was chosen without a site.
@@ -25,10 +27,10 @@ std::string PauseCountdownText(std::int64_t seconds, std::int64_t nextPage);
 // "本次获取到" count "个结果，以上共计" rows "个结果!": after a page that was fetched.
 std::string PageTotalsText(std::int64_t resultCount, std::int64_t rowCount);
 
-// After a page whose request failed: names the page and what went wrong, from the request's status
-// text: the web engine's own message whole, or the status code of the server's answer alone. The
+// After a page whose request failed: names the page and what went wrong, from the request's outcome:
+// the web engine's message for its failure, or the status code of the server's answer alone. The
 // server's reason phrase is never shown: a server can write anything there, links included.
-std::string FailedPageText(std::int64_t page, std::string_view statusText, std::int64_t rowCount);
+std::string FailedPageText(std::int64_t page, const web::WebRequestOutputs& outputs, std::int64_t rowCount);
 
 // "第" page "页已停止获取，以上共计" rows "个结果!": after the page's request was given up because its
 // automatic run was stopped.

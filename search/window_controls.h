@@ -71,7 +71,7 @@ public:
     virtual std::string Cell(int row, ResultColumn column) const = 0;
     virtual void DeleteAllRows() = 0;
 
-    // Part 0 of the status bar 状态条1.
+    // The first field of the status bar 状态条1, which shows every status text.
     virtual void SetStatusText(const std::string& text) = 0;
     virtual std::string StatusText() const = 0;
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/http_connect_to.h"
+#include "search/extraction_stretches.h"
 #include "search/search_run.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
@@ -731,6 +732,26 @@ TEST_F(HarvestPageTest, RobotChecksAreToldFromPagesThatMentionThem) {
             EXPECT_EQ(window.Cell(1, ResultColumn::Title), Gb("乙"));
         }
     }
+}
+
+// A page longer than the stretch the pattern engine is given at a time: a result that comes again
+// after the cut is still the page's one result, listed and counted once, and a result only after the
+// cut is read too.
+TEST_F(HarvestPageTest, AResultRepeatedAcrossTheStretchCutIsListedOnce) {
+    const std::string repeated = "<div data-tools='{\"title\":\"甲\",\"url\":\"https://a.example/\"}'></div>";
+    const std::string later = "<div data-tools='{\"title\":\"乙\",\"url\":\"https://b.example/\"}'></div>";
+    std::string body =
+        "<html><head><meta charset=\"utf-8\"><title>kw_百度搜索</title></head><body>" + repeated;
+    body += "<p>" + std::string(kExtractionStretchBytes / 5, 'x') + "</p>";
+    body.append(kExtractionStretchBytes, ' ');
+    body += repeated + later + "</body></html>";
+    ASSERT_GT(body.size(), kExtractionStretchBytes + kExtractionStretchBytes / 5);
+    service_.SetPageReply(1, PageReply(body));
+    EXPECT_EQ(Harvest(), PageOutcome::Harvested);
+    ASSERT_EQ(window_.RowCount(), 2);
+    EXPECT_EQ(window_.Cell(0, ResultColumn::Link), "https://a.example/");
+    EXPECT_EQ(window_.Cell(1, ResultColumn::Link), "https://b.example/");
+    EXPECT_EQ(RunResultCount, 2);
 }
 
 class UnrecognisedAnswerTest : public HarvestPageTest {

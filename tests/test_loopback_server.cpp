@@ -37,7 +37,7 @@ public:
 
     bool Connected() const { return connected_; }
     void Send(std::string_view data) {
-        ASSERT_EQ(::send(fd_, data.data(), data.size(), MSG_NOSIGNAL), (long)data.size());
+        ASSERT_EQ(::send(fd_, data.data(), data.size(), MSG_NOSIGNAL), static_cast<ssize_t>(data.size()));
     }
 
     // Everything until the server closes the connection.

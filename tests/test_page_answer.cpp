@@ -10,34 +10,41 @@ namespace search {
 using testsupport::Gb;
 
 TEST(PageAnswer, ClassifiesByStatusRedirectAndTitle) {
+    using web::RequestFailure;
     struct Case {
         std::string text;
-        std::string statusText;
+        RequestFailure failure;
+        int httpStatus;
         std::string redirectLocation;
         PageAnswer answer;
     } cases[] = {
-        {"<html>results</html>", "200 OK", "", PageAnswer::Page},
-        {"", "204 No Content", "", PageAnswer::Page},
-        {"", "711 " + Gb("发送请求失败!"), "", PageAnswer::Failed},
-        {"", "712 " + Gb("服务器未响应!"), "", PageAnswer::Failed},
-        {"", Gb("忽略错误/证书错误  失败！"), "", PageAnswer::Failed},
-        {"", "", "", PageAnswer::Failed},
-        {"<html>oops</html>", "500 Internal Server Error", "", PageAnswer::Failed},
-        {"", "404 Not Found", "", PageAnswer::Failed},
-        {"", "302 Found", "http://www.baidu.com/elsewhere", PageAnswer::Failed},
-        {"", "302 Found", "https://wappass.baidu.com/static/captcha/tuxing.html?ak=1",
+        {"<html>results</html>", RequestFailure::None, 200, "", PageAnswer::Page},
+        {"", RequestFailure::None, 204, "", PageAnswer::Page},
+        {"", RequestFailure::Send, 0, "", PageAnswer::Failed},
+        {"", RequestFailure::Receive, 0, "", PageAnswer::Failed},
+        {"", RequestFailure::CertificateFlags, 0, "", PageAnswer::Failed},
+        {"", RequestFailure::None, 0, "", PageAnswer::Failed},
+        {"<html>oops</html>", RequestFailure::None, 500, "", PageAnswer::Failed},
+        {"", RequestFailure::None, 404, "", PageAnswer::Failed},
+        {"", RequestFailure::None, 199, "", PageAnswer::Failed},
+        {"", RequestFailure::None, 300, "", PageAnswer::Failed},
+        {"", RequestFailure::None, 302, "http://www.baidu.com/elsewhere", PageAnswer::Failed},
+        {"", RequestFailure::None, 302, "https://wappass.baidu.com/static/captcha/tuxing.html?ak=1",
          PageAnswer::Verification},
-        {"", "711 " + Gb("发送请求失败!"), "https://WAPPASS.baidu.com/x", PageAnswer::Verification},
-        {Gb("<html><head><TITLE> 百度安全验证 </TITLE></head></html>"), "200 OK", "",
+        {"", RequestFailure::Send, 0, "https://WAPPASS.baidu.com/x", PageAnswer::Verification},
+        {Gb("<html><head><TITLE> 百度安全验证 </TITLE></head></html>"), RequestFailure::None, 200, "",
          PageAnswer::Verification},
-        {Gb("<title>百度安全验证以外</title>"), "200 OK", "", PageAnswer::Page},
-        {Gb("<title>x</title><p>百度安全验证</p>"), "200 OK", "", PageAnswer::Page},
+        {Gb("<title>百度安全验证以外</title>"), RequestFailure::None, 200, "", PageAnswer::Page},
+        {Gb("<title>x</title><p>百度安全验证</p>"), RequestFailure::None, 200, "", PageAnswer::Page},
     };
     for (const auto& c : cases) {
         web::WebRequestOutputs outputs;
-        outputs.StatusText = c.statusText;
+        outputs.Failure = c.failure;
+        outputs.HttpStatus = c.httpStatus;
+        // The text is the server's to write and decides nothing.
+        outputs.StatusText = c.httpStatus == 0 ? "" : "200 OK";
         outputs.RedirectLocation = c.redirectLocation;
-        EXPECT_EQ(ClassifyPageAnswer(c.text, outputs), c.answer) << c.statusText << " " << c.redirectLocation;
+        EXPECT_EQ(ClassifyPageAnswer(c.text, outputs), c.answer) << c.httpStatus << " " << c.redirectLocation;
     }
 }
 
@@ -72,7 +79,7 @@ TEST(PageAnswer, AHopThroughTheCaptchaSiteIsAVerification) {
     };
     for (const auto& c : cases) {
         web::WebRequestOutputs outputs;
-        outputs.StatusText = "200 OK";
+        outputs.HttpStatus = 200;
         outputs.VisitedUrls = c.visited;
         outputs.RedirectLocation = c.redirectLocation;
         EXPECT_EQ(ClassifyPageAnswer("<html>results</html>", outputs), c.answer)
@@ -190,7 +197,7 @@ TEST(PageAnswer, EveryFormOfTheRobotCheckIsRecognisedAndOnlyThose) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         web::WebRequestOutputs outputs;
-        outputs.StatusText = "200 OK";
+        outputs.HttpStatus = 200;
         outputs.ResponseHeaders = c.headers;
         outputs.ResponseBytes = c.bytes;
         EXPECT_EQ(ClassifyPageAnswer(c.bytes, outputs), c.answer);

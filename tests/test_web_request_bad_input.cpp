@@ -88,6 +88,8 @@ TEST(WebRequestBadInput, LocationLinesOfAnyShape) {
         WebRequestOutputs read;
         EXPECT_EQ(WebRequest(server.BaseUrl() + "/start", options, &read), "body");
         EXPECT_EQ(read.StatusText, "302 Found");
+        EXPECT_EQ(read.HttpStatus, 302);
+        EXPECT_EQ(read.Failure, RequestFailure::None);
         EXPECT_EQ(read.RedirectLocation, c.location);
 
         options.NoRedirect = false;
@@ -114,6 +116,7 @@ TEST(WebRequestBadInput, HighBytesInHeadersTravelAsTheyAre) {
     EXPECT_EQ(request.Header("X-Gbk"), value);
     EXPECT_EQ(request.Header("\xD6\xD0-Name"), "1");
     EXPECT_EQ(out.StatusText, "200 \xB3\xC9\xB9\xA6");
+    EXPECT_EQ(out.HttpStatus, 200);
     EXPECT_EQ(out.ResponseHeaders,
               "HTTP/1.1 200 \xB3\xC9\xB9\xA6\r\nContent-Length: 4\r\nX-Back: " + value + "\r\n");
 }

@@ -45,6 +45,8 @@ TEST(WebRequest, RejectsMalformedUrls) {
         int events = 0;
         EXPECT_EQ(WebRequest(url, {}, &out, [&events] { ++events; }), "");
         EXPECT_EQ(out.StatusText, Text("701 解析URL地址失败!"));
+        EXPECT_EQ(out.Failure, RequestFailure::BadUrl);
+        EXPECT_EQ(out.HttpStatus, 0);
         EXPECT_EQ(out.ResponseHeaders, "untouched");
         EXPECT_EQ(events, 1);  // the end step only
     }
@@ -58,6 +60,7 @@ TEST(WebRequest, ReportsSendFailureForAClosedPort) {
                          &out),
               "");
     EXPECT_EQ(out.StatusText, Text("711 发送请求失败!"));
+    EXPECT_EQ(out.Failure, RequestFailure::Send);
 }
 
 TEST(WebRequest, ReportsNoResponseWhenTheServerSaysNothingUsable) {
@@ -84,6 +87,8 @@ TEST(WebRequest, ReportsNoResponseWhenTheServerSaysNothingUsable) {
         WebRequestOutputs out;
         EXPECT_EQ(WebRequest(server.BaseUrl() + "/", options, &out), "");
         EXPECT_EQ(out.StatusText, Text("712 服务器未响应!"));
+        EXPECT_EQ(out.Failure, RequestFailure::Receive);
+        EXPECT_EQ(out.HttpStatus, 0);
         EXPECT_EQ(out.ResponseHeaders, "");
     }
 }

@@ -30,7 +30,7 @@ public:
                         std::unique_ptr<DesktopServices> desktop = SystemDesktopServices());
 
     const MainWindowForm& Form() const { return form_; }
-    // Part 0 of 状态条1, where every status text goes.
+    // The first field of the status bar 状态条1, which shows every status text.
     StatusLine& Status() { return status_; }
 
     bool IsSelected(Control control) const override;
@@ -57,8 +57,8 @@ public:
     bool WindowClosed() const override { return windowClosed_; }
 
 signals:
-    // The can-be-closed event: the window is about to close, by the close button, the system menu
-    // or Esc.
+    // The window is about to close, by the close button, the system menu or Esc: a wait between
+    // pages ends at once, and start-up saves what the window holds.
     void closing();
     // The left mouse button went down on a control whose press the control table watches (the page
     // boxes, the custom-site box, the date boxes, the line under the list); the press then goes on

@@ -1,5 +1,5 @@
-// The charset step: the name a page declares in a meta tag near its start, and the rule for which
-// names are decoded.
+// Which charset a page is in: the name it declares in a meta tag near its start, and the rule for
+// which names the engine decodes into program text (the rest stay as received).
 #pragma once
 
 #include <optional>

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "web/request_failure.h"
+
 namespace web {
 
 inline constexpr std::string_view kMsgNoPlatform = "700 当前系统不支持WinHttp服务!";
@@ -21,11 +23,40 @@ inline constexpr std::string_view kMsgSend = "711 发送请求失败!";
 inline constexpr std::string_view kMsgReceive = "712 服务器未响应!";
 inline constexpr std::string_view kMsgRead = "713 读取数据失败!";
 
-// Every message above: a status text that is none of them came from a server.
-inline constexpr std::string_view kEngineMessages[] = {
-    kMsgNoPlatform, kMsgCrackUrl,    kMsgOpenSession,      kMsgConnect,      kMsgOpenRequest,
-    kMsgTimeouts,   kMsgCredentials, kMsgCertificateFlags, kMsgCookieOption, kMsgRedirectOption,
-    kMsgHeaders,    kMsgSend,        kMsgReceive,          kMsgRead,
-};
+// The message a failure shows; empty for None and Abandoned, which show none.
+constexpr std::string_view MessageOf(RequestFailure failure) {
+    switch (failure) {
+        case RequestFailure::NoPlatform:
+            return kMsgNoPlatform;
+        case RequestFailure::BadUrl:
+            return kMsgCrackUrl;
+        case RequestFailure::Session:
+            return kMsgOpenSession;
+        case RequestFailure::Timeouts:
+            return kMsgTimeouts;
+        case RequestFailure::Connection:
+            return kMsgConnect;
+        case RequestFailure::RequestHandle:
+            return kMsgOpenRequest;
+        case RequestFailure::Credentials:
+            return kMsgCredentials;
+        case RequestFailure::CertificateFlags:
+            return kMsgCertificateFlags;
+        case RequestFailure::CookieOption:
+            return kMsgCookieOption;
+        case RequestFailure::RedirectOption:
+            return kMsgRedirectOption;
+        case RequestFailure::Headers:
+            return kMsgHeaders;
+        case RequestFailure::Send:
+            return kMsgSend;
+        case RequestFailure::Receive:
+            return kMsgReceive;
+        case RequestFailure::None:
+        case RequestFailure::Abandoned:
+            break;
+    }
+    return {};
+}
 
 }  // namespace web

@@ -78,13 +78,15 @@ public:
     std::string TakePageText() { return std::move(pageText_); }
 
 private:
-    Ending Fail(std::string_view message, Ending ending = Ending::ThroughEnd) {
-        outputs_.StatusText = codepage::Utf8ToText(message);
+    Ending Fail(RequestFailure failure, Ending ending = Ending::ThroughEnd) {
+        outputs_.Failure = failure;
+        outputs_.StatusText = codepage::Utf8ToText(MessageOf(failure));
         return ending;
     }
     // The caller gave the request up: it ends at once, with no message.
     Ending Abandon() {
         outputs_.StatusText.clear();
+        outputs_.Failure = RequestFailure::Abandoned;
         outputs_.Abandoned = true;
         return Ending::AtOnce;
     }
@@ -119,54 +121,56 @@ private:
 
 Ending RequestCall::Run() {
     outputs_.Abandoned = false;
+    outputs_.Failure = RequestFailure::None;
+    outputs_.HttpStatus = 0;
     if (!http::CheckPlatform()) {
-        return Fail(kMsgNoPlatform, Ending::AtOnce);
+        return Fail(RequestFailure::NoPlatform, Ending::AtOnce);
     }
     std::optional<http::UrlComponents> parts = http::CrackUrl(codepage::TextToUtf8(url_));
     if (!parts) {
-        return Fail(kMsgCrackUrl);
+        return Fail(RequestFailure::BadUrl);
     }
     if (!OpenSession(parts->Secure)) {
-        return Fail(kMsgOpenSession);
+        return Fail(RequestFailure::Session);
     }
     int timeoutMs = TimeoutMilliseconds(options_.TimeoutSeconds);
     if (!session_->SetTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs)) {
-        return Fail(kMsgTimeouts);
+        return Fail(RequestFailure::Timeouts);
     }
     connection_ = http::Connection::Open(*session_, parts->Host, parts->Port);
     if (!connection_) {
-        return Fail(kMsgConnect);
+        return Fail(RequestFailure::Connection);
     }
     // An empty path asks for "/" and leaves the extra information out.
     std::string objectName = parts->Path.empty() ? "/" : parts->Path + parts->ExtraInfo;
     request_ = http::Request::Open(*connection_, Verb(options_.Method), objectName, parts->Secure);
     if (!request_) {
-        return Fail(kMsgOpenRequest);
+        return Fail(RequestFailure::RequestHandle);
     }
     if (!SetCredentials()) {
-        return Fail(kMsgCredentials, Ending::AtOnce);
+        return Fail(RequestFailure::Credentials, Ending::AtOnce);
     }
     if (!request_->SetOption(http::kOptionSecurityFlags, http::kSecurityIgnoreCertificateErrors)) {
-        return Fail(kMsgCertificateFlags, Ending::AtOnce);
+        return Fail(RequestFailure::CertificateFlags, Ending::AtOnce);
     }
     if (!SetCookieOption()) {
-        return Fail(kMsgCookieOption, Ending::AtOnce);
+        return Fail(RequestFailure::CookieOption, Ending::AtOnce);
     }
     if (options_.NoRedirect && !request_->SetOption(http::kOptionDisableFeature, http::kDisableRedirects)) {
-        return Fail(kMsgRedirectOption, Ending::AtOnce);
+        return Fail(RequestFailure::RedirectOption, Ending::AtOnce);
     }
     if (!request_->AddHeaders(BuildHeaderBlock())) {
-        return Fail(kMsgHeaders);
+        return Fail(RequestFailure::Headers);
     }
     if (!request_->Send(RequestBody(), goOnWaiting_)) {
-        return request_->Abandoned() ? Abandon() : Fail(kMsgSend);
+        return request_->Abandoned() ? Abandon() : Fail(RequestFailure::Send);
     }
     outputs_.VisitedUrls.clear();
     for (const std::string& url : request_->RequestedUrls()) {
         outputs_.VisitedUrls.push_back(codepage::Utf8ToText(url));
     }
     if (!request_->ReceiveResponse()) {
-        return Fail(kMsgReceive);
+        return Fail(RequestFailure::Receive);
     }
     ReadBody();
     std::optional<std::string> rawHeaders = request_->QueryRawHeaders();
@@ -174,6 +178,9 @@ Ending RequestCall::Run() {
         return Ending::ThroughEnd;
     }
     EvaluateResponseHeaders(*rawHeaders, options_, outputs_, processEvents_);
+    // The answer's status line replaces a read failure's message, and so does its status.
+    outputs_.Failure = RequestFailure::None;
+    outputs_.HttpStatus = request_->StatusCode();
     DecodeByDeclaredCharset();
     return Ending::ThroughEnd;
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "web/request_failure.h"
+
 namespace web {
 
 // Lets the window process pending events at the engine's fixed points. Empty: nothing to process.
@@ -62,12 +64,16 @@ struct WebRequestOutputs {
     std::string ResponseHeaders;   // status line and header lines, each ending in CR LF
     std::string RedirectLocation;  // the Location header's value
     std::string StatusText;        // "200 OK", or one of the engine's messages
-    std::string ResponseBytes;     // the body as received
+    // What StatusText says, as values: the failure (None once an answer came) and the answer's HTTP
+    // status (0 without an answer). Callers decide by these, never by the text.
+    RequestFailure Failure = RequestFailure::None;
+    int HttpStatus = 0;
+    std::string ResponseBytes;  // the body as received
     // Every address the request went to: its own URL and then each redirect hop it followed, in
     // order, as sent on the wire. Filled once the request reached its first server.
     std::vector<std::string> VisitedUrls;
     // True when the caller's GoOnWaiting gave the request up: the result is empty, StatusText too,
-    // and the call ended at once, without its end step's events.
+    // and the call returned at once, without letting the window process events one last time.
     bool Abandoned = false;
 
     // Set by the caller: false when it does not read ResponseBytes, which then stays as it is, and

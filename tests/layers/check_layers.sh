@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when product code includes a header of a layer above its own, naming the file and line.
 # Dependencies point one way, text < platform < regex < web < search < ui < app, and skin stands
-# alone; product code never includes test code.
+# alone; product code never includes test code. Within app/, only the window's start (startup.*,
+# main.cpp) may use ui/: the command line runs without widget code.
 #
 #   tests/layers/check_layers.sh [SOURCE_ROOT]
 set -euo pipefail
@@ -35,6 +36,11 @@ for layer in "${layers[@]}" skin; do
         [ "$target" = skin ] || allowed=no
       elif [ "$target" = skin ] || [ "$other" -lt 0 ] || [ "$other" -gt "$own" ]; then
         allowed=no
+      elif [ "$layer" = app ] && [ "$target" = ui ]; then
+        case "$file" in
+          app/startup.* | app/main.cpp) ;;
+          *) allowed=no ;;
+        esac
       fi
       if [ "$allowed" = no ]; then
         echo "$file:$line: $layer/ includes \"$include\", a header of a layer it may not use" >&2
