@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "search/date_time_text.h"
+#include "text/ascii_case.h"
 #include "text/decimal_digits.h"
 
 namespace app {
@@ -17,7 +18,22 @@ using search::DateTime;
 
 namespace {
 
-enum class Option { Keyword, Source, Time, Page, Pages, Blacklist, Output, Json, Settings, Help };
+enum class Option {
+    Keyword,
+    KeywordsFile,
+    Source,
+    Time,
+    Page,
+    Pages,
+    Blacklist,
+    Output,
+    Json,
+    Settings,
+    History,
+    NewOnly,
+    Rank,
+    Help,
+};
 
 struct OptionName {
     std::string_view Name;
@@ -26,11 +42,20 @@ struct OptionName {
 };
 
 constexpr std::array kOptions{
-    OptionName{"--keyword", Option::Keyword, true},    OptionName{"--source", Option::Source, true},
-    OptionName{"--time", Option::Time, true},          OptionName{"--page", Option::Page, true},
-    OptionName{"--pages", Option::Pages, true},        OptionName{"--blacklist", Option::Blacklist, true},
-    OptionName{"--output", Option::Output, true},      OptionName{"--json", Option::Json, false},
-    OptionName{"--settings", Option::Settings, false}, OptionName{"--help", Option::Help, false},
+    OptionName{"--keyword", Option::Keyword, true},
+    OptionName{"--source", Option::Source, true},
+    OptionName{"--time", Option::Time, true},
+    OptionName{"--page", Option::Page, true},
+    OptionName{"--pages", Option::Pages, true},
+    OptionName{"--blacklist", Option::Blacklist, true},
+    OptionName{"--output", Option::Output, true},
+    OptionName{"--json", Option::Json, false},
+    OptionName{"--settings", Option::Settings, false},
+    OptionName{"--help", Option::Help, false},
+    OptionName{"--keywords-file", Option::KeywordsFile, true},
+    OptionName{"--history", Option::History, true},
+    OptionName{"--new-only", Option::NewOnly, false},
+    OptionName{"--rank", Option::Rank, true},
 };
 
 // A word of an option's value and the radio button it chooses.
@@ -207,6 +232,24 @@ Error ReadPageRange(const std::string& value, CommandLineOptions& options) {
     return std::nullopt;
 }
 
+// A host name as links carry it: letters, digits, "-" and ".", or any character beyond ASCII for a
+// name not yet in its ASCII form; a leading "." is dropped, as "sub.DOMAIN" matches anyway.
+Error ReadRankDomain(std::string value, CommandLineOptions& options) {
+    if (value.starts_with('.')) {
+        value.erase(0, 1);
+    }
+    const bool good = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+        const char folded = text::FoldAscii(c);
+        return static_cast<unsigned char>(c) >= 0x80 || (folded >= 'a' && folded <= 'z') ||
+               text::IsAsciiDigit(c) || c == '-' || c == '.';
+    });
+    if (!good) {
+        return "bad domain \"" + value + "\" for --rank: a host name such as example.com";
+    }
+    options.RankDomain = text::FoldAscii(value);
+    return std::nullopt;
+}
+
 Error ReadValue(Option option, const std::string& value, CommandLineOptions& options) {
     switch (option) {
         case Option::Keyword:
@@ -214,6 +257,12 @@ Error ReadValue(Option option, const std::string& value, CommandLineOptions& opt
                 return "the keyword is empty";
             }
             options.Keyword = value;
+            return std::nullopt;
+        case Option::KeywordsFile:
+            if (value.empty()) {
+                return "the keywords file's name is empty";
+            }
+            options.KeywordsFile = value;
             return std::nullopt;
         case Option::Source:
             return ReadSource(value, options);
@@ -238,6 +287,17 @@ Error ReadValue(Option option, const std::string& value, CommandLineOptions& opt
         case Option::Settings:
             options.Settings = true;
             return std::nullopt;
+        case Option::History:
+            if (value.empty()) {
+                return "the history file's name is empty";
+            }
+            options.HistoryFile = value;
+            return std::nullopt;
+        case Option::NewOnly:
+            options.NewOnly = true;
+            return std::nullopt;
+        case Option::Rank:
+            return ReadRankDomain(value, options);
         case Option::Help:
             return std::nullopt;
     }
@@ -292,8 +352,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             return Bad(std::move(*error));
         }
     }
-    if (!seen.contains(Option::Keyword)) {
-        return Bad("--keyword is missing");
+    if (seen.contains(Option::Keyword) && seen.contains(Option::KeywordsFile)) {
+        return Bad("--keyword and --keywords-file exclude each other");
+    }
+    if (!seen.contains(Option::Keyword) && !seen.contains(Option::KeywordsFile)) {
+        return Bad("--keyword or --keywords-file is missing");
+    }
+    if (seen.contains(Option::NewOnly) && !seen.contains(Option::History)) {
+        return Bad("--new-only needs --history");
     }
     if (seen.contains(Option::Page) && seen.contains(Option::Pages)) {
         return Bad("--page and --pages exclude each other");
@@ -304,16 +370,21 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 namespace {
 
 constexpr std::string_view kSynopsis =
-    R"(Usage: search-collector --keyword WORDS [--source all|tieba|weibo|bilibili|steam|site:DOMAIN]
+    R"(Usage: search-collector --keyword WORDS | --keywords-file FILE
+         [--source all|tieba|weibo|bilibili|steam|site:DOMAIN]
          [--time day|week|month|year|any|FROM,TO] [--page N | --pages FIRST-LAST]
          [--blacklist "a|b"] [--output FILE] [--json] [--settings]
+         [--history FILE [--new-only]] [--rank DOMAIN]
 )";
 
 constexpr std::string_view kDetails = R"(
 Runs the window's search without a window and writes the rows it collects.
 Without any argument the program opens its window.
 
-  --keyword WORDS       what to search for (required)
+  --keyword WORDS       what to search for
+  --keywords-file FILE  search for each keyword of FILE in turn, with the pause between pages
+                        also between keywords: UTF-8, one keyword a line, blank lines and
+                        lines starting with # skipped; each row then names its keyword
   --source SOURCE       all (the default), tieba, weibo, bilibili, steam, or site:DOMAIN
   --time WINDOW         any (the default), day, week, month, year, or FROM,TO with dates as
                         2026-01-31 or 2026-01-31T08:00[:05]; a TO without a time of day
@@ -329,15 +400,27 @@ Without any argument the program opens its window.
                         ~/.config/search-collector when installed) as the window does: its
                         blacklist and time window unless given here, its pause, and save
                         the options
+  --history FILE        keep every row collected in the SQLite database FILE (made when
+                        missing), with when each result was first and last seen; each row
+                        then names when it was first seen
+  --new-only            write only the rows the history had not seen before this run (they
+                        are kept all the same)
+  --rank DOMAIN         tell, for each keyword, on standard error and in the history, the
+                        best position of a result on DOMAIN or one of its subdomains
   --help                print this text
 
 A value may also follow its option after "=", as in --keyword=WORDS.
-Rows are CSV (UTF-8 with a byte-order mark, header 序号,标题,链接) unless --json is given.
+Rows are CSV (UTF-8 with a byte-order mark, header 序号,标题,链接) unless --json is given;
+--keywords-file adds the column 关键词 after 序号 and "keyword" to JSON, --history adds the
+column 首次发现 and "first_seen" (UTC, as 2026-01-31T08:00:05Z). A row's number counts the
+rows of its keyword from 1, across pages.
 The status texts of the run go to standard error.
 
-Exit status: 0 the run ended normally; 1 a page failed, or the rows could not be written;
-2 bad arguments; 3 the service asked for a verification (before 1); 130 or 143 stopped by
-Ctrl-C or a termination request, after writing the rows collected so far.
+Exit status: 0 the run ended normally; 1 a page failed, or the rows could not be written, or
+a page could not be recorded in the history;
+2 bad arguments, or a keywords file or history that cannot be used (before any request);
+3 the service asked for a verification, which also ends a keyword list (before 1); 130 or 143
+stopped by Ctrl-C or a termination request, after writing the rows collected so far.
 )";
 
 }  // namespace

@@ -14,7 +14,9 @@ namespace app {
 
 // Texts are UTF-8, as the arguments came.
 struct CommandLineOptions {
+    // One of the two: a keyword, or a file of keywords, one a line.
     std::string Keyword;
+    std::optional<std::string> KeywordsFile;
     // The source's radio button; 单选框EX7 with `Site`.
     search::Control Source = search::Control::单选框EX3;
     std::string Site;
@@ -34,6 +36,11 @@ struct CommandLineOptions {
     std::optional<std::string> OutputFile;
     bool Json = false;
     bool Settings = false;
+    // The database of every row collected, and whether only rows it had not seen go out.
+    std::optional<std::string> HistoryFile;
+    bool NewOnly = false;
+    // The site whose best position each keyword reports, lower-case.
+    std::optional<std::string> RankDomain;
 };
 
 struct ParsedCommandLine {
@@ -49,8 +56,8 @@ struct ParsedCommandLine {
 
 // Reads the arguments after the program's name. Each option with a value takes it from the next
 // argument, or after "=" in the same one ("--keyword=x"); a next argument that starts with "--" is
-// no value. An unknown or repeated option, a missing value, anything else out of place, and --page
-// with --pages are errors.
+// no value. An unknown or repeated option, a missing value, anything else out of place, --page with
+// --pages, --keyword with --keywords-file, and --new-only without --history are errors.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // What --help prints, in UTF-8.

@@ -1,6 +1,8 @@
 // The controls without a window.
 #include "app/headless_controls.h"
 
+#include <algorithm>
+
 #include "platform/codepage.h"
 #include "search/timestamps.h"
 
@@ -75,6 +77,17 @@ std::string HeadlessControls::Cell(int row, ResultColumn column) const {
 
 void HeadlessControls::DeleteAllRows() {
     rows_.clear();
+}
+
+void HeadlessControls::PageStarting(std::int64_t page) {
+    page_ = page;
+    pageFirstRow_ = rows_.size();
+}
+
+void HeadlessControls::PageEnded(std::int64_t /*page*/) {
+    if (onPageEnded_) {
+        onPageEnded_(rows_, std::min(pageFirstRow_, rows_.size()));
+    }
 }
 
 void HeadlessControls::SetStatusText(const std::string& text) {

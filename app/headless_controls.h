@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ public:
     void DeleteAllRows() override;
     void SetStatusText(const std::string& text) override;
     std::string StatusText() const override { return statusText_; }
-    void PageStarting(std::int64_t page) override { page_ = page; }
+    void PageStarting(std::int64_t page) override;
+    void PageEnded(std::int64_t page) override;
     // Nothing waits to be handled: a stop request is looked at by WindowClosed.
     void ProcessPendingEvents() override {}
     void WaitProcessingEvents(int milliseconds) override;
@@ -59,6 +61,11 @@ public:
     };
     const std::vector<Row>& Rows() const { return rows_; }
 
+    // Runs after each page with the rows so far and the index of the page's first row (the number
+    // of rows when the page added none).
+    using PageEndedAction = std::function<void(const std::vector<Row>& rows, std::size_t firstRowOfPage)>;
+    void OnPageEnded(PageEndedAction action) { onPageEnded_ = std::move(action); }
+
 private:
     std::ostream& statusOut_;
     StopRequest& stop_;
@@ -66,6 +73,8 @@ private:
     std::vector<Row> rows_;
     std::string statusText_;
     std::int64_t page_ = 0;
+    std::size_t pageFirstRow_ = 0;
+    PageEndedAction onPageEnded_;
 };
 
 }  // namespace app

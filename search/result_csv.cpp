@@ -33,6 +33,11 @@ ResultCsv::ResultCsv() {
     AppendRow("序号", "标题", "链接");
 }
 
+ResultCsv::ResultCsv(std::span<const std::string_view> header) {
+    bytes_.append(kByteOrderMark);
+    AppendCells(header);
+}
+
 void ResultCsv::Reserve(std::size_t rows, std::size_t bytesPerRow) {
     bytes_.reserve(bytes_.size() + rows * bytesPerRow);
 }
@@ -43,6 +48,16 @@ void ResultCsv::AppendRow(std::string_view number, std::string_view title, std::
     AppendCsvCell(bytes_, title);
     bytes_.push_back(',');
     AppendCsvCell(bytes_, link);
+    bytes_.append(kRowEnd);
+}
+
+void ResultCsv::AppendCells(std::span<const std::string_view> cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i != 0) {
+            bytes_.push_back(',');
+        }
+        AppendCsvCell(bytes_, cells[i]);
+    }
     bytes_.append(kRowEnd);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,12 +16,16 @@ class ResultCsv {
 public:
     // The byte-order mark and the header row.
     ResultCsv();
+    // The byte-order mark and a header row of `header`'s cells, for rows of more columns.
+    explicit ResultCsv(std::span<const std::string_view> header);
 
     // Room for `rows` more rows of about `bytesPerRow` bytes, so a long export grows its buffer once.
     void Reserve(std::size_t rows, std::size_t bytesPerRow);
 
     // One row; the cells are UTF-8.
     void AppendRow(std::string_view number, std::string_view title, std::string_view link);
+    // One row of any number of cells, UTF-8.
+    void AppendCells(std::span<const std::string_view> cells);
 
     const std::string& Bytes() const { return bytes_; }
     std::string TakeBytes() { return std::move(bytes_); }

@@ -136,6 +136,7 @@ RunOutcome RunAutomaticPages(WindowControls& window, search::ServiceSession& ses
         const PageOutcome outcome = HarvestPage(
             window, session, page, query, CurrentBlacklist(window), filter, [] { return AutoRunActive; },
             &press);
+        window.PageEnded(page);
         NotePage(run, outcome, press);
         // The window was closed at one of the page's event-processing points: no further page.
         if (outcome == PageOutcome::WindowClosed) {
@@ -195,8 +196,10 @@ RunOutcome SearchRun(WindowControls& window, const std::optional<std::filesystem
         window.PageStarting(page);
         const ManualPageScope inProgress(window);
         RunOutcome run;
-        NotePage(run, HarvestPage(window, session, page, query, CurrentBlacklist(window), filter, {}, &press),
-                 press);
+        const PageOutcome outcome =
+            HarvestPage(window, session, page, query, CurrentBlacklist(window), filter, {}, &press);
+        window.PageEnded(page);
+        NotePage(run, outcome, press);
         return run;
     }
     return RunAutomaticPages(window, session, query, filter, press);

@@ -78,6 +78,9 @@ public:
     // The search is about to fetch result page `page`: the rows appended from now on come from it.
     // A window that has no use for it, as the real one, ignores it.
     virtual void PageStarting(std::int64_t page) = 0;
+    // Result page `page` is over, however it went: no further row comes from it. A window that keeps
+    // no record of pages ignores it.
+    virtual void PageEnded(std::int64_t /*page*/) {}
 
     // Lets the window handle pending events; handlers may run nested, the search button's included.
     virtual void ProcessPendingEvents() = 0;

@@ -106,6 +106,39 @@ TEST(CommandLineOptions, PagesAndTheRestAreRead) {
     EXPECT_EQ(OptionsOf({"--keyword", "k", "--blacklist", ""}).Blacklist, "");
 }
 
+TEST(CommandLineOptions, TheMonitoringOptionsAreReadAloneAndTogether) {
+    struct Case {
+        Arguments arguments;
+        std::string keyword;
+        std::optional<std::string> keywordsFile;
+        std::optional<std::string> history;
+        bool newOnly;
+        std::optional<std::string> rank;
+    } cases[] = {
+        {{"--keywords-file", "k.txt"}, "", "k.txt", std::nullopt, false, std::nullopt},
+        {{"--keywords-file=关键词.txt"}, "", "关键词.txt", std::nullopt, false, std::nullopt},
+        {{"--keyword", "a", "--history", "h.db"}, "a", std::nullopt, "h.db", false, std::nullopt},
+        {{"--keyword", "a", "--rank", "Example.COM"}, "a", std::nullopt, std::nullopt, false, "example.com"},
+        {{"--keyword", "a", "--rank", ".example.com"}, "a", std::nullopt, std::nullopt, false, "example.com"},
+        {{"--keyword", "a", "--rank", "例子.中国"}, "a", std::nullopt, std::nullopt, false, "例子.中国"},
+        {{"--new-only", "--keywords-file", "k", "--history=h", "--rank", "x.org"},
+         "",
+         "k",
+         "h",
+         true,
+         "x.org"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+        const CommandLineOptions options = OptionsOf(c.arguments);
+        EXPECT_EQ(options.Keyword, c.keyword);
+        EXPECT_EQ(options.KeywordsFile, c.keywordsFile);
+        EXPECT_EQ(options.HistoryFile, c.history);
+        EXPECT_EQ(options.NewOnly, c.newOnly);
+        EXPECT_EQ(options.RankDomain, c.rank);
+    }
+}
+
 TEST(CommandLineOptions, HelpWinsWhereverItStands) {
     for (const Arguments& arguments :
          {Arguments{"--help"}, Arguments{"--keyword", "k", "--help"}, Arguments{"--bogus", "--help"}}) {
@@ -118,8 +151,9 @@ TEST(CommandLineOptions, BadArgumentsAreRefusedWithTheReason) {
         Arguments arguments;
         std::string reason;
     } cases[] = {
-        {{}, "--keyword is missing"},
-        {{"--json"}, "--keyword is missing"},
+        {{}, "--keyword or --keywords-file is missing"},
+        {{"--json"}, "--keyword or --keywords-file is missing"},
+        {{"--history", "h.db"}, "--keyword or --keywords-file is missing"},
         {{"--keyword"}, "--keyword needs a value"},
         {{"--keyword", "--json"}, "--keyword needs a value"},
         {{"--keyword", ""}, "the keyword is empty"},
@@ -153,6 +187,22 @@ TEST(CommandLineOptions, BadArgumentsAreRefusedWithTheReason) {
         {{"--keyword", "a", "--pages", "a-b"}, "bad page range"},
         {{"--keyword", "a", "--page", "1", "--pages", "1-2"}, "--page and --pages exclude each other"},
         {{"--keyword", "a", "--output", ""}, "the output file's name is empty"},
+        {{"--keyword", "a", "--keywords-file", "k.txt"}, "--keyword and --keywords-file exclude each other"},
+        {{"--keywords-file", "k.txt", "--keyword", "a"}, "--keyword and --keywords-file exclude each other"},
+        {{"--keywords-file", ""}, "the keywords file's name is empty"},
+        {{"--keywords-file"}, "--keywords-file needs a value"},
+        {{"--keywords-file", "a", "--keywords-file", "b"}, "--keywords-file is given twice"},
+        {{"--keyword", "a", "--history", ""}, "the history file's name is empty"},
+        {{"--keyword", "a", "--history", "--json"}, "--history needs a value"},
+        {{"--keyword", "a", "--new-only"}, "--new-only needs --history"},
+        {{"--keyword", "a", "--new-only=yes", "--history", "h"}, "--new-only takes no value"},
+        {{"--keyword", "a", "--rank"}, "--rank needs a value"},
+        {{"--keyword", "a", "--rank", ""}, "bad domain"},
+        {{"--keyword", "a", "--rank", "."}, "bad domain"},
+        {{"--keyword", "a", "--rank", "http://example.com"}, "bad domain"},
+        {{"--keyword", "a", "--rank", "example.com/x"}, "bad domain"},
+        {{"--keyword", "a", "--rank", "exa mple.com"}, "bad domain"},
+        {{"--keyword", "a", "--rank", "example.com:80"}, "bad domain"},
     };
     for (const Case& c : cases) {
         std::string shown;

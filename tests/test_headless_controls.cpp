@@ -72,6 +72,29 @@ TEST_F(HeadlessControlsTest, RowsKeepThePageTheyCameFrom) {
     EXPECT_EQ(controls_.RowCount(), 0);
 }
 
+// Each page's end hands on the rows it added, and a page that added none hands on none.
+TEST_F(HeadlessControlsTest, TheEndOfAPageNamesItsFirstRow) {
+    std::vector<std::pair<std::size_t, std::size_t>> ended;  // first row of the page, rows so far
+    controls_.OnPageEnded([&ended](const std::vector<HeadlessControls::Row>& rows, std::size_t first) {
+        ended.emplace_back(first, rows.size());
+    });
+    controls_.PageStarting(1);
+    controls_.AppendRow("1");
+    controls_.AppendRow("2");
+    controls_.PageEnded(1);
+    controls_.PageStarting(2);
+    controls_.PageEnded(2);
+    controls_.PageStarting(3);
+    controls_.AppendRow("3");
+    controls_.PageEnded(3);
+    EXPECT_EQ(ended, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 2}, {2, 2}, {2, 3}}));
+    // Rows deleted during a page leave nothing to hand on.
+    controls_.PageStarting(4);
+    controls_.DeleteAllRows();
+    controls_.PageEnded(4);
+    EXPECT_EQ(ended.back(), (std::pair<std::size_t, std::size_t>{0, 0}));
+}
+
 TEST_F(HeadlessControlsTest, StatusTextsGoOutAsLinesOfUtf8) {
     controls_.SetStatusText(Gb("正在获取第1页…"));
     controls_.SetStatusText(Gb("本次获取到10个结果，以上共计10个结果!"));
