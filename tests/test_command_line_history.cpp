@@ -15,8 +15,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "search/history_schema.h"
@@ -49,8 +49,19 @@ std::vector<QJsonObject> JsonLines(const std::string& text) {
     return lines;
 }
 
+// "2026-12-13T06:50:25Z": digits where the pattern has 9, the rest as it stands.
 bool IsUtcTime(const std::string& text) {
-    return std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)"));
+    constexpr std::string_view kPattern = "9999-99-99T99:99:99Z";
+    if (text.size() != kPattern.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == '9' ? !digit : text[i] != kPattern[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The default results of page 1 with two more, new ones: third and last.
