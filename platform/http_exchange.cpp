@@ -361,6 +361,7 @@ ExchangeResult Exchange::Perform(const ExchangeRequest& request, ExchangeWait& w
     progress.RequestSent =
         curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestSize) == CURLE_OK && requestSize > 0;
     result.Outcome = cutShort ? *cutShort : Classify(code, progress, request);
+    result.BodyCut = progress.BodyCut;
     if (result.Outcome == ExchangeOutcome::Undecodable) {
         std::string().swap(result.Body);
     }

@@ -76,6 +76,7 @@ struct ExchangeResult {
     std::string RawHeaders;                                    // status line and header lines, CR LF each
     std::vector<std::pair<std::string, std::string>> Headers;  // name and value, blanks trimmed
     std::string Body;                                          // every body byte the transfer delivered
+    bool BodyCut = false;  // more body came than the request's MostBodyBytes; Body holds that many
 };
 
 class Exchange {

@@ -232,7 +232,9 @@ bool Request::Send(std::string_view body, const BetweenSlices& betweenSlices) {
     first_.Body = body;
     first_.SendsBody = !body.empty() || SendsBodyAlways(first_.Verb);
     // One deadline for every hop.
-    ExchangeWait wait{betweenSlices, Clock::now() + WholeRequestLimit()};
+    const std::chrono::milliseconds limit =
+        std::min(WholeRequestLimit(), wholeLimit_.value_or(WholeRequestLimit()));
+    ExchangeWait wait{betweenSlices, Clock::now() + limit};
     ExchangeRequest hop = first_;
     requestedUrls_.push_back(hop.Url);
     ExchangeResult result = PerformHop(hop, wait);

@@ -10,6 +10,7 @@
 // received when the body broke off.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,8 @@ public:
 
     // Reads at most `bytes` of the response body; the rest is not downloaded.
     void LimitBody(std::size_t bytes) { first_.MostBodyBytes = bytes; }
+    // A shorter limit on the whole request than WholeRequestLimit(), which stays the longest.
+    void LimitWholeRequest(std::chrono::milliseconds limit) { wholeLimit_ = limit; }
     // Hands on bodies that come gzip, deflate, br or zstd encoded decoded; the limit counts decoded
     // bytes. A body that does not decode is dropped and reading it fails.
     void DecodeContent() { first_.DecodeContent = true; }
@@ -81,6 +84,8 @@ public:
     bool Send(std::string_view body = {}, const BetweenSlices& betweenSlices = {});
     // True when the hook gave the request up during Send: nothing more was read.
     bool Abandoned() const { return stage_ == Stage::Abandoned; }
+    // True when the final answer's body went on past the LimitBody bytes it kept.
+    bool BodyCut() const { return stage_ == Stage::Received && response_.BodyCut; }
     // True when the final answer's body did not decode.
     bool BodyUndecodable() const {
         return stage_ == Stage::Received && response_.Outcome == ExchangeOutcome::Undecodable;
@@ -124,6 +129,7 @@ private:
     ExchangeResult response_;
     std::size_t readOffset_ = 0;
     std::vector<std::string> requestedUrls_;
+    std::optional<std::chrono::milliseconds> wholeLimit_;
 };
 
 }  // namespace platform::http

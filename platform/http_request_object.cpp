@@ -112,6 +112,12 @@ void RequestObject::LimitResponseBody(std::size_t bytes) {
     }
 }
 
+void RequestObject::LimitWholeRequest(std::chrono::milliseconds limit) {
+    if (state_->Request) {
+        state_->Request->LimitWholeRequest(limit);
+    }
+}
+
 bool RequestObject::Send(std::string_view body, const BetweenSlices& betweenSlices) {
     State& state = *state_;
     if (!state.Request) {

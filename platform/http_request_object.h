@@ -4,6 +4,7 @@
 // come back as the server sent their bytes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -44,6 +45,9 @@ public:
     // After Open: keeps at most `bytes` of the response body and downloads no more. Each Open starts
     // again with the whole body.
     void LimitResponseBody(std::size_t bytes);
+    // After Open: ends the request after `limit` in all, redirects and trickling answers included,
+    // when that is shorter than the limit every request has.
+    void LimitWholeRequest(std::chrono::milliseconds limit);
     // False when the request fails (name resolution, connection, timeouts, the limit on the whole
     // request) or `betweenSlices` gave it up while it waited for the network.
     bool Send(std::string_view body = {}, const BetweenSlices& betweenSlices = {});

@@ -36,6 +36,7 @@ std::string AskForTarget(std::string_view url, search::ServiceSession& session,
         return {};
     }
     request.LimitResponseBody(kScannedPageBytes);
+    request.LimitWholeRequest(kLinkRequestLimit);
     for (const auto& [name, value] : ProfileHeaders(Navigation::FromServicePage)) {
         request.SetRequestHeader(name, value);
     }

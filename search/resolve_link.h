@@ -3,6 +3,7 @@
 // over https, and the cookies their answers set go back into the session.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ inline constexpr std::string_view kRedirectPrefix = "http://www.baidu.com/link?u
 
 // ResolveLink's answer when it cannot make a request object: no address, whatever it reads like.
 inline constexpr std::string_view kNoRequestObject = "Error!";
+
+// The longest one request for a link's target may take, trickling answers included: ten links of a
+// page that answer a byte a second cost seconds, not minutes. Pages keep the longer limit.
+inline constexpr std::chrono::seconds kLinkRequestLimit{15};
 
 // The most redirect links a resolution follows after the first one.
 inline constexpr int kMostFollowedRedirectLinks = 3;
@@ -35,7 +40,8 @@ std::string OverHttps(std::string_view link);
 // (ScriptedRedirectTarget). A target that is again a redirect link of the service is resolved in
 // turn, up to kMostFollowedRedirectLinks of them. Empty when a request fails or is given up by
 // `goOnWaiting`, an answer names no target or the last one followed is still a redirect link;
-// kNoRequestObject when no request object can be made. Each request ends after two minutes at the latest.
+// kNoRequestObject when no request object can be made. Each request ends after kLinkRequestLimit
+// at the latest.
 std::string ResolveLink(std::string_view url, search::ServiceSession& session,
                         const web::GoOnWaiting& goOnWaiting = {});
 

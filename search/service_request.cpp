@@ -17,6 +17,7 @@ std::string Request(std::string_view url, Navigation navigation, ServiceSession&
     options.NormalizeHeaders = false;
     options.VerifyCertificates = true;
     options.DecodeContent = true;
+    options.MostBodyBytes = kMostPageBytes;
     options.Connections = &session.Connections();
     // Each hop gets the cookies the store holds for its address, and hands back what its answer set.
     options.Cookies = &session.CookieStore();

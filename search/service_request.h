@@ -4,6 +4,7 @@
 // into the session.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@
 #include "web/web_request.h"
 
 namespace search {
+
+// The longest page body the harvest reads, decoded; a longer answer fails as a broken read, so
+// memory stays bounded whatever a server sends.
+inline constexpr std::size_t kMostPageBytes = std::size_t{32} << 20;
 
 // The service's home page, whose first visit sets the cookies a browser then sends along.
 inline constexpr std::string_view kHomePageUrl = "https://www.baidu.com/";

@@ -16,6 +16,7 @@
 #include "search/extraction_stretches.h"
 #include "search/request_profile.h"
 #include "search/search_run.h"
+#include "search/service_request.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/file_bytes.h"
@@ -786,6 +787,29 @@ TEST_F(HarvestPageTest, AResultRepeatedAcrossTheStretchCutIsListedOnce) {
     EXPECT_EQ(window_.Cell(0, ResultColumn::Link), "https://a.example/");
     EXPECT_EQ(window_.Cell(1, ResultColumn::Link), "https://b.example/");
     EXPECT_EQ(RunResultCount, 2);
+}
+
+// A page past the most the harvest reads fails as a broken read, its results unread, and memory
+// stays bounded; a page of results just within it is read as usual.
+TEST_F(HarvestPageTest, APageLargerThanTheMostReadFailsWithTheEnginesMessage) {
+    const std::string results = ResultsAfter("<html><head><meta charset=\"utf-8\"><title>kw</title></head>");
+    struct Case {
+        std::size_t padding;
+        PageOutcome outcome;
+        std::string status;  // UTF-8
+    } cases[] = {
+        {kMostPageBytes - results.size(), PageOutcome::Harvested, "本次获取到2个结果，以上共计2个结果!"},
+        {kMostPageBytes - results.size() + 1, PageOutcome::RequestFailed,
+         "第1页获取失败（713 读取数据失败!），以上共计0个结果!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.padding);
+        RunResultCount = 0;
+        service_.SetPageReply(1, PageReply(results + std::string(c.padding, ' ')));
+        FakeWindow window;
+        EXPECT_EQ(HarvestPage(window, session_, 1, "kw", {}, ""), c.outcome);
+        EXPECT_EQ(window.StatusText(), Gb(c.status));
+    }
 }
 
 class UnrecognisedAnswerTest : public HarvestPageTest {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "platform/http_request_limit.h"
 #include "search/scripted_redirect.h"
 #include "tests/support/fake_search_service.h"
 
@@ -25,6 +26,24 @@ Reply RedirectTo(std::string location, std::vector<std::pair<std::string, std::s
 
 std::string SecureLink(const std::string& id) {
     return "https://www.baidu.com/link?url=" + id;
+}
+
+// A link whose answer trickles in a byte at a time, never still long enough to stall, ends at the
+// link limit with no target, although its scripted redirect would have come a few seconds later and
+// well within the limit pages have: ten such links cost a page seconds, not minutes.
+TEST(ResolveLink, AnAnswerTricklingPastTheLinkLimitGivesNoTarget) {
+    using namespace std::chrono_literals;
+    constexpr testsupport::TricklePace kByteAt50ms{1, 50ms};
+    constexpr auto kTargetAfter = kLinkRequestLimit + 5s;
+    static_assert(kTargetAfter < platform::http::kWholeRequestLimit);
+    Reply reply;
+    reply.Body = std::string(static_cast<std::size_t>(kTargetAfter / kByteAt50ms.Interval), ' ') +
+                 "<script>location.replace(\"https://target.example/\")</script>";
+    FakeSearchService service;
+    service.SetLinkReply("slow", testsupport::Trickled(reply, kByteAt50ms));
+    search::ServiceSession session;
+    EXPECT_EQ(ResolveLink(FakeSearchService::RedirectLink("slow"), session), "");
+    EXPECT_EQ(service.LinkRequestCount(), 1);
 }
 
 TEST(ResolveLink, FollowsRedirectLinksOfTheServiceUpToThreeAfterTheFirst) {

@@ -164,6 +164,7 @@ Ending RequestCall::Run() {
     if (options_.DecodeContent) {
         request_->DecodeContent();
     }
+    request_->LimitBody(options_.MostBodyBytes);
     if (!request_->AddHeaders(BuildHeaderBlock())) {
         return Fail(RequestFailure::Headers);
     }
@@ -178,7 +179,7 @@ Ending RequestCall::Run() {
         return Fail(RequestFailure::Receive);
     }
     ReadBody();
-    if (request_->BodyUndecodable()) {
+    if (request_->BodyUndecodable() || request_->BodyCut()) {
         std::string().swap(body_);
         return Fail(RequestFailure::Read);
     }

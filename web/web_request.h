@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,8 @@ struct WebRequestOptions {
     // Bodies that come gzip, deflate, br or zstd encoded are decoded before the charset step; a body
     // that does not decode fails the read, with no page text.
     bool DecodeContent = false;
+    // A body longer than this fails the read: nothing of it is kept, and no more of it is downloaded.
+    std::size_t MostBodyBytes = std::numeric_limits<std::size_t>::max();
     // The connection is taken from and left in this pool, which outlives the call.
     const platform::http::ConnectionPool* Connections = nullptr;
     // Each hop's cookies come from here and each answer's go to it; SendCookies is not used and the
