@@ -111,6 +111,28 @@ TEST_F(ServiceTransportTest, RedirectLinksGoOverHttpsWithTheCookiesAndNothingGoe
     EXPECT_EQ(links, 21);
 }
 
+// A page the service sends on to another site: the other site's request carries none of the
+// service's cookies, while the service's own request just before it carried them.
+TEST_F(ServiceTransportTest, APageRedirectedToAnotherHostCarriesNoneOfTheServicesCookies) {
+    const std::string elsewhere = "https://localhost:" + std::to_string(service_.TlsPort()) + "/elsewhere";
+    service_.SetPageRedirect(1, elsewhere);
+    Harvest(1);
+    const std::vector<testsupport::ServiceRequest> requests = service_.ServiceRequests();
+    int found = 0;
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        const testsupport::RecordedRequest& request = requests[i].Request;
+        if (request.Target != "/elsewhere") {
+            continue;
+        }
+        ++found;
+        EXPECT_EQ(request.Header("Host"), "localhost:" + std::to_string(service_.TlsPort()));
+        EXPECT_EQ(request.Header("Cookie"), "");
+        EXPECT_TRUE(requests[i - 1].Request.Target.starts_with("/s?"));
+        EXPECT_NE(requests[i - 1].Request.Header("Cookie").find("BAIDUID="), std::string::npos);
+    }
+    EXPECT_EQ(found, 1);
+}
+
 TEST_F(ServiceTransportTest, AThreePageRunKeepsOneConnectionAndOneHandshake) {
     for (int page = 1; page <= 3; ++page) {
         EXPECT_EQ(Harvest(page), PageOutcome::Harvested);
