@@ -24,6 +24,7 @@
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_stop_request.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/json_lines.h"
 #include "tests/support/local_users.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/sqlite_query.h"
@@ -40,14 +41,7 @@ using testsupport::QueryText;
 using testsupport::SqlRows;
 using Arguments = std::vector<std::string>;
 
-std::vector<QJsonObject> JsonLines(const std::string& text) {
-    std::vector<QJsonObject> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
-    }
-    return lines;
-}
+using testsupport::JsonLines;
 
 // "2026-12-13T06:50:25Z": digits where the pattern has 9, the rest as it stands.
 bool IsUtcTime(const std::string& text) {

@@ -13,6 +13,7 @@
 #include "search/result_csv.h"
 #include "tests/support/fake_search_service.h"
 #include "tests/support/fake_stop_request.h"
+#include "tests/support/json_lines.h"
 #include "tests/support/scratch_folder.h"
 
 namespace app {
@@ -23,14 +24,7 @@ using testsupport::FakeSearchService;
 using Arguments = std::vector<std::string>;
 using PageKind = FakeSearchService::PageKind;
 
-std::vector<QJsonObject> JsonLines(const std::string& text) {
-    std::vector<QJsonObject> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
-    }
-    return lines;
-}
+using testsupport::JsonLines;
 
 std::vector<std::string> WdsSearched(const FakeSearchService& service) {
     std::vector<std::string> wds;
