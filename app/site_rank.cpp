@@ -2,7 +2,6 @@
 #include "app/site_rank.h"
 
 #include "platform/http_url.h"
-#include "text/ascii_case.h"
 
 namespace app {
 
@@ -11,12 +10,11 @@ bool LinkIsOnDomain(std::string_view link, std::string_view domain) {
     if (!parts) {
         return false;
     }
-    std::string host = text::FoldAscii(parts->Host);
+    std::string_view host = parts->Host;
     if (host.ends_with('.')) {
-        host.pop_back();
+        host.remove_suffix(1);
     }
-    return host == domain || (host.size() > domain.size() && host.ends_with(domain) &&
-                              host[host.size() - domain.size() - 1] == '.');
+    return platform::http::HostIsOnDomain(host, domain);
 }
 
 std::optional<std::int64_t> BestPosition(const std::vector<std::string>& links, std::string_view domain) {

@@ -113,4 +113,12 @@ std::string ComposeUrl(bool secure, std::string_view host, int port, std::string
     return url;
 }
 
+bool HostIsOnDomain(std::string_view host, std::string_view domain) {
+    if (host.size() == domain.size()) {
+        return text::EqualsIgnoringCase(host, domain);
+    }
+    return !domain.empty() && host.size() > domain.size() && host[host.size() - domain.size() - 1] == '.' &&
+           text::EqualsIgnoringCase(host.substr(host.size() - domain.size()), domain);
+}
+
 }  // namespace platform::http

@@ -21,6 +21,10 @@ struct UrlComponents {
 // port of 1 to 65535 digits' worth, followed by nothing or by "/", "?" or "#".
 std::optional<UrlComponents> CrackUrl(std::string_view url);
 
+// True when `host` is `domain` or a host under it ("a.example.com" for "example.com", never
+// "badexample.com"); letter case ignored.
+bool HostIsOnDomain(std::string_view host, std::string_view domain);
+
 // Blanks, control characters and bytes of 0x80 or more as %XX; every other byte as written.
 std::string EscapeUnsafe(std::string_view text);
 

@@ -1,4 +1,4 @@
-// URL cracking, escaping and the URL handed to libcurl.
+// URL cracking, escaping, the URL handed to libcurl, and hosts on a domain.
 #include "platform/http_url.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@ namespace {
 using platform::http::ComposeUrl;
 using platform::http::CrackUrl;
 using platform::http::EscapeUnsafe;
+using platform::http::HostIsOnDomain;
 
 TEST(HttpUrl, CracksTheComponentsAsWritten) {
     struct Case {
@@ -82,6 +83,23 @@ TEST(HttpUrl, ComposesTheUrlWithoutTheFragment) {
     EXPECT_EQ(ComposeUrl(false, "h", 80, "/a b?q#frag"), "http://h:80/a%20b?q");
     EXPECT_EQ(ComposeUrl(true, "::1", 443, "/"), "https://[::1]:443/");
     EXPECT_EQ(ComposeUrl(true, "[::1]", 8443, "/x"), "https://[::1]:8443/x");
+}
+
+TEST(HttpUrl, AHostIsOnItsDomainAndTheHostsUnderItOnly) {
+    const struct {
+        std::string_view Host;
+        std::string_view Domain;
+        bool OnDomain;
+    } cases[] = {
+        {"baidu.com", "baidu.com", true},     {"www.baidu.com", "baidu.com", true},
+        {"a.b.baidu.com", "baidu.com", true}, {"WappAss.Baidu.COM", "baidu.com", true},
+        {"notbaidu.com", "baidu.com", false}, {"baidu.com.evil.test", "baidu.com", false},
+        {"com", "baidu.com", false},          {"baidu.com", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Host) + " on " + std::string(c.Domain));
+        EXPECT_EQ(HostIsOnDomain(c.Host, c.Domain), c.OnDomain);
+    }
 }
 
 }  // namespace

@@ -42,11 +42,8 @@ bool IsIpAddress(std::string_view host) {
 }
 
 bool DomainMatches(std::string_view host, std::string_view domain) {
-    if (host == domain) {
-        return true;
-    }
-    return host.size() > domain.size() && host.ends_with(domain) &&
-           host[host.size() - domain.size() - 1] == '.' && !IsIpAddress(host);
+    // Hosts and domains are kept in lower case.
+    return host == domain || (platform::http::HostIsOnDomain(host, domain) && !IsIpAddress(host));
 }
 
 bool PathMatches(std::string_view requestPath, std::string_view cookiePath) {
