@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(ResponseHeaders, StatusTextStartsAtTheTenthCharacter) {
+TEST(ResponseHeaders, StatusTextStartsAfterTheVersion) {
     const std::pair<std::string, std::string> cases[] = {
         {"HTTP/1.1 200 OK\r\n", "200 OK"},
         {"HTTP/1.1 404 Not Found\r\nA: b\r\n", "404 Not Found"},
@@ -15,6 +15,11 @@ TEST(ResponseHeaders, StatusTextStartsAtTheTenthCharacter) {
         {"short\r\n", ""},
         {"", ""},
         {"HTTP/1.1 20\r\n0 OK\r\n", "20"},
+        // libcurl's status line of an HTTP/2 answer has no minor version and no reason phrase.
+        {"HTTP/2 200 \r\n", "200"},
+        {"HTTP/2 302 \r\nlocation: /x\r\n", "302"},
+        {"HTTP/3 404 \r\n", "404"},
+        {"HTTP/2\r\n", ""},
     };
     for (const auto& [raw, status] : cases) {
         SCOPED_TRACE(raw);

@@ -2,6 +2,7 @@
 #include "web/response_headers.h"
 
 #include "text/ascii_case.h"
+#include "text/blanks.h"
 #include "text/split.h"
 #include "web/cookies.h"
 
@@ -9,19 +10,33 @@ namespace web {
 
 namespace {
 
+// "HTTP/1.1 200 OK": the status starts at the tenth character.
 constexpr std::size_t kStatusTextStart = 9;
+// "HTTP/2 200": a version without a minor number is two characters shorter, and libcurl writes no
+// reason phrase, only a blank, after the status.
+constexpr std::string_view kMajorOnlyVersions[] = {"HTTP/2 ", "HTTP/3 "};
 
 }  // namespace
 
 std::string StatusTextOf(std::string_view rawHeaders) {
-    if (rawHeaders.size() < kStatusTextStart) {
+    std::size_t start = kStatusTextStart;
+    for (std::string_view version : kMajorOnlyVersions) {
+        if (rawHeaders.starts_with(version)) {
+            start = version.size();
+        }
+    }
+    if (rawHeaders.size() < start) {
         return {};
     }
-    std::size_t end = rawHeaders.find("\r\n", kStatusTextStart);
+    std::size_t end = rawHeaders.find("\r\n", start);
     if (end == std::string_view::npos) {
         return {};
     }
-    return std::string(rawHeaders.substr(kStatusTextStart, end - kStatusTextStart));
+    std::string_view status = rawHeaders.substr(start, end - start);
+    if (start != kStatusTextStart) {
+        status = text::TrimEnd(status, text::kSpaceAndTab);
+    }
+    return std::string(status);
 }
 
 void EvaluateResponseHeaders(std::string_view rawHeaders, const WebRequestOptions& options,
