@@ -47,6 +47,9 @@ struct ExchangeRequest {
     bool DecodeContent = false;
     // "Connection: keep-alive" goes first after Host, as a browser that keeps its connection says.
     bool KeepAlive = false;
+    // Over https, HTTP/2 is offered through ALPN beside HTTP/1.1 and the server picks; plain http
+    // stays HTTP/1.1.
+    bool OfferHttp2 = false;
     http::Timeouts Timeouts;
     // Reading stops once this many body bytes have come (decoded, when decoding); the answer then
     // counts as complete.

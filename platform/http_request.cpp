@@ -141,6 +141,10 @@ void Request::UseHopCookies(HopCookies* cookies) {
 }
 
 ExchangeResult Request::PerformHop(ExchangeRequest& hop, ExchangeWait& wait) {
+    if (hopHeaders_ != nullptr) {
+        hopHeaders_->AdjustForHop(hop.Url, hop.HeaderLines);
+        std::erase_if(hop.HeaderLines, [](const std::string& line) { return !IsValidHeaderLine(line); });
+    }
     if (hopCookies_ == nullptr) {
         return exchange_.Perform(hop, wait);
     }

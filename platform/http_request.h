@@ -22,6 +22,7 @@
 #include "platform/http_connection_pool.h"
 #include "platform/http_exchange.h"
 #include "platform/http_hop_cookies.h"
+#include "platform/http_hop_headers.h"
 #include "platform/http_session.h"
 
 namespace platform::http {
@@ -80,6 +81,11 @@ public:
     // and each answer's Set-Cookie values go to it; libcurl's own cookie engine stays off. A value
     // that holds a control character is not sent.
     void UseHopCookies(HopCookies* cookies);
+    // Before each hop, `headers` may change the lines that hop sends (see HopHeaders); it outlives
+    // the request.
+    void UseHopHeaders(HopHeaders* headers) { hopHeaders_ = headers; }
+    // Over https, offers HTTP/2 through ALPN; the server's choice holds.
+    void OfferHttp2() { first_.OfferHttp2 = true; }
 
     bool Send(std::string_view body = {}, const BetweenSlices& betweenSlices = {});
     // True when the hook gave the request up during Send: nothing more was read.
@@ -118,11 +124,13 @@ private:
         return response_.Outcome == ExchangeOutcome::BodyBroken ||
                response_.Outcome == ExchangeOutcome::Undecodable;
     }
-    // The exchange of one hop, with its cookies asked for before and handed over after.
+    // The exchange of one hop, with its header lines adjusted and its cookies asked for before, and
+    // its cookies handed over after.
     ExchangeResult PerformHop(ExchangeRequest& hop, ExchangeWait& wait);
 
     ExchangeRequest first_;
     HopCookies* hopCookies_ = nullptr;
+    HopHeaders* hopHeaders_ = nullptr;
     bool followRedirects_ = true;
     Exchange exchange_;
     enum class Stage { Opened, Sent, ReceiveFailed, Received, Abandoned } stage_ = Stage::Opened;

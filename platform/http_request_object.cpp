@@ -17,6 +17,7 @@ struct RequestObject::State {
     http::Timeouts Timeouts;
     const ConnectionPool* Pool = nullptr;
     bool DecodeContent = false;
+    bool OfferHttp2 = false;
     HopCookies* Cookies = nullptr;
     std::vector<std::string> HeaderLines;
     std::unique_ptr<http::Session> Session;
@@ -60,6 +61,10 @@ void RequestObject::DecodeContent(bool decode) {
     state_->DecodeContent = decode;
 }
 
+void RequestObject::OfferHttp2(bool offer) {
+    state_->OfferHttp2 = offer;
+}
+
 void RequestObject::UseHopCookies(HopCookies* cookies) {
     state_->Cookies = cookies;
 }
@@ -94,6 +99,9 @@ bool RequestObject::Open(std::string_view method, std::string_view url) {
     }
     if (state.DecodeContent) {
         state.Request->DecodeContent();
+    }
+    if (state.OfferHttp2) {
+        state.Request->OfferHttp2();
     }
     return true;
 }

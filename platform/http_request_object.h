@@ -37,6 +37,8 @@ public:
     // the object), decoded bodies, and each hop's cookies from `cookies` (see Request).
     void UsePool(const ConnectionPool* pool);
     void DecodeContent(bool decode);
+    // Over https, HTTP/2 is offered beside HTTP/1.1 (see Request::OfferHttp2).
+    void OfferHttp2(bool offer);
     void UseHopCookies(HopCookies* cookies);
     // Only synchronous requests exist; false for a URL that cannot be parsed.
     bool Open(std::string_view method, std::string_view url);

@@ -457,6 +457,47 @@ TEST(HttpRequest, AHopCookieValueWithAControlCharacterIsNotSent) {
     EXPECT_EQ(server.Requests()[0].HeaderLines.size(), 1u);
 }
 
+// Each hop's lines pass through the hook on their way out: it sees the hop's address and the lines of
+// the hop before, and a line it breaks is not sent.
+TEST(HttpRequest, HopHeadersAdjustEachHopsLinesAndDropALineMadeInvalid) {
+    class Numbering : public http::HopHeaders {
+    public:
+        void AdjustForHop(std::string_view url, std::vector<std::string>& lines) override {
+            seen.emplace_back(url);
+            for (std::string& line : lines) {
+                if (line.starts_with("Hop: ")) {
+                    line += "+";
+                }
+                if (line.starts_with("Broken: ") && seen.size() == 2) {
+                    line = "Broken: a\r\nHost: evil.test";
+                }
+            }
+        }
+        std::vector<std::string> seen;
+    } hops;
+    LoopbackServer server([](const RecordedRequest& request) {
+        if (request.Target == "/start") {
+            return Page("", {{"Location", "/end"}}, 302, "Found");
+        }
+        return Page("end");
+    });
+    Handles handles(server.BaseUrl() + "/start");
+    handles.request->UseHopHeaders(&hops);
+    ASSERT_TRUE(handles.request->AddHeaders("Hop: 0\r\nBroken: no\r\nAccept: */*"));
+    ASSERT_TRUE(handles.request->Send());
+    ASSERT_TRUE(handles.request->ReceiveResponse());
+    EXPECT_EQ(handles.ReadAll().first, "end");
+
+    const std::vector<RecordedRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(requests[0].HeaderLines.begin() + 1, requests[0].HeaderLines.end()),
+              (std::vector<std::string>{"Hop: 0+", "Broken: no", "Accept: */*"}));
+    EXPECT_EQ(std::vector<std::string>(requests[1].HeaderLines.begin() + 1, requests[1].HeaderLines.end()),
+              (std::vector<std::string>{"Hop: 0++", "Accept: */*"}));
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+    EXPECT_EQ(hops.seen, (std::vector<std::string>{base + "/start", base + "/end"}));
+}
+
 TEST(HttpRequest, RequestsOfOnePoolShareOneKeptAliveConnection) {
     for (LoopbackServer::Tls tls : {LoopbackServer::Tls::Off, LoopbackServer::Tls::On}) {
         LoopbackServer server([](const RecordedRequest& request) { return Page(request.Target); }, tls);

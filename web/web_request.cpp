@@ -164,6 +164,10 @@ Ending RequestCall::Run() {
     if (options_.DecodeContent) {
         request_->DecodeContent();
     }
+    if (options_.OfferHttp2) {
+        request_->OfferHttp2();
+    }
+    request_->UseHopHeaders(options_.HeadersPerHop);
     request_->LimitBody(options_.MostBodyBytes);
     if (!request_->AddHeaders(BuildHeaderBlock())) {
         return Fail(RequestFailure::Headers);

@@ -17,6 +17,7 @@
 namespace platform::http {
 class ConnectionPool;
 class HopCookies;
+class HopHeaders;
 }  // namespace platform::http
 
 namespace web {
@@ -76,6 +77,10 @@ struct WebRequestOptions {
     // Each hop's cookies come from here and each answer's go to it; SendCookies is not used and the
     // layer's own cookie handling stays off.
     platform::http::HopCookies* Cookies = nullptr;
+    // Before each hop of a redirected request, the header lines may change for that hop's address.
+    platform::http::HopHeaders* HeadersPerHop = nullptr;
+    // Over https, HTTP/2 is offered beside HTTP/1.1, as a browser offers it; the server picks.
+    bool OfferHttp2 = false;
 };
 
 // The outputs. ReturnedCookies is read as well as written: the response's cookies are appended to
