@@ -1,5 +1,6 @@
 // ResolveLink over the request object: redirects off, the certificate verified, short timeouts, the
-// request profile and the session's cookies over the session's kept connection, and the target taken
+// request profile and the session's cookies over the session's kept connection (HTTP/2 where the
+// server takes it), and the target taken
 // from the answer. Of an answer that is a page, no more than the part scanned for a scripted
 // redirect is downloaded (decoded bytes, when it comes compressed).
 #include "search/resolve_link.h"
@@ -31,6 +32,7 @@ std::string AskForTarget(std::string_view url, search::ServiceSession& session,
     request.SetTimeouts(kLinkTimeouts);
     request.UsePool(&session.Connections());
     request.DecodeContent(true);
+    request.OfferHttp2(true);
     request.UseHopCookies(&session.CookieStore());
     if (!request.Open("GET", OverHttps(url))) {
         return {};

@@ -1,6 +1,7 @@
 // Requests to the service with the profile and the session's cookies.
 #include "search/service_request.h"
 
+#include "search/navigation_hops.h"
 #include "search/request_profile.h"
 
 namespace search {
@@ -13,12 +14,15 @@ std::string Request(std::string_view url, Navigation navigation, ServiceSession&
     web::WebRequestOptions options;
     // The profile goes out as written: no default lines of the engine's, no names recapitalised.
     options.ExtraHeaders = ProfileHeaderBlock(navigation);
+    NavigationHops hops(navigation);
+    options.HeadersPerHop = &hops;
     options.AddDefaultHeaders = false;
     options.NormalizeHeaders = false;
     options.VerifyCertificates = true;
     options.DecodeContent = true;
     options.MostBodyBytes = kMostPageBytes;
     options.Connections = &session.Connections();
+    options.OfferHttp2 = true;
     // Each hop gets the cookies the store holds for its address, and hands back what its answer set.
     options.Cookies = &session.CookieStore();
     options.MergeCookies = false;

@@ -1,7 +1,7 @@
 // The harvest's requests to the search service through the web engine, as a browser makes them: each
 // carries the request profile and the session's cookies, verifies the service's certificate, takes
-// compressed answers and keeps the session's connection alive; the cookies its answer sets go back
-// into the session.
+// compressed answers, offers HTTP/2 and keeps the session's connection alive; the cookies its answer
+// sets go back into the session.
 #pragma once
 
 #include <cstddef>

@@ -133,6 +133,24 @@ TEST_F(ServiceTransportTest, APageRedirectedToAnotherHostCarriesNoneOfTheService
     EXPECT_EQ(found, 1);
 }
 
+// The robot check's host is another host of the service's site: a browser says so from that hop on,
+// also back on www, and says none on the home visit, which was typed in.
+TEST_F(ServiceTransportTest, APageSentThroughTheRobotChecksHostSaysSameSiteFromThatHopOn) {
+    service_.SetPageRedirect(1, "https://wappass.baidu.com/hop?to=https%3A%2F%2Fwww.baidu.com%2Flanding");
+    Harvest(1);
+    using Sent = std::pair<std::string, std::string>;
+    std::vector<Sent> sent;
+    for (const testsupport::ServiceRequest& request : service_.ServiceRequests()) {
+        const std::string& target = request.Request.Target;
+        sent.emplace_back(request.Request.Header("Host") + target.substr(0, target.find('?')),
+                          request.Request.Header("Sec-Fetch-Site"));
+    }
+    EXPECT_EQ(sent, (std::vector<Sent>{{"www.baidu.com/", "none"},
+                                       {"www.baidu.com/s", "same-origin"},
+                                       {"wappass.baidu.com/hop", "same-site"},
+                                       {"www.baidu.com/landing", "same-site"}}));
+}
+
 TEST_F(ServiceTransportTest, AThreePageRunKeepsOneConnectionAndOneHandshake) {
     for (int page = 1; page <= 3; ++page) {
         EXPECT_EQ(Harvest(page), PageOutcome::Harvested);

@@ -22,14 +22,14 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
 }
 
 // One process in the foreground (no master, no workers to outlive it), every path in the prefix.
-std::string Configuration(const std::string& prefix, int port, const std::string& serverDirectives) {
+std::string Configuration(const std::string& prefix, int port, const NginxPeer::Setup& setup) {
     std::string text = R"(daemon off;
 master_process off;
 pid @PREFIX@/nginx.pid;
 error_log @PREFIX@/error.log;
 events { worker_connections 64; }
 http {
-    log_format peer '$request_method $request_uri $status';
+    log_format peer '@LOG_FORMAT@';
     access_log @PREFIX@/access.log peer;
     client_body_temp_path @PREFIX@/temp/body;
     proxy_temp_path @PREFIX@/temp/proxy;
@@ -38,11 +38,14 @@ http {
     scgi_temp_path @PREFIX@/temp/scgi;
     default_type text/plain;
     server {
-        listen 127.0.0.1:@PORT@;
-)" + serverDirectives + R"(
+        listen 127.0.0.1:@PORT@ @LISTEN@;
+)" + setup.ServerDirectives +
+                       R"(
     }
 }
 )";
+    text = ReplaceAll(text, "@LOG_FORMAT@", setup.LogFormat);
+    text = ReplaceAll(text, "@LISTEN@", setup.ListenParameters);
     return ReplaceAll(ReplaceAll(text, "@PORT@", std::to_string(port)), "@PREFIX@", prefix);
 }
 
@@ -72,7 +75,7 @@ std::unique_ptr<NginxPeer> NginxPeer::Start(const Setup& setup, std::string& why
     }
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
         peer->port_ = FreeLoopbackPort();
-        peer->prefix_.Write("nginx.conf", Configuration(prefix, peer->port_, setup.ServerDirectives));
+        peer->prefix_.Write("nginx.conf", Configuration(prefix, peer->port_, setup));
         bool started = peer->process_.Start(
             {*program, "-p", prefix + "/", "-c", prefix + "/nginx.conf", "-e", prefix + "/error.log"},
             peer->prefix_.Path() / "output.log");

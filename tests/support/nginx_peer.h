@@ -20,6 +20,10 @@ public:
         std::string ServerDirectives;
         // Files written into the prefix folder before the start: relative name and content.
         std::vector<std::pair<std::string, std::string>> Files;
+        // Parameters of the listen directive after the address ("ssl http2").
+        std::string ListenParameters;
+        // The access log's line, in nginx's variables.
+        std::string LogFormat = "$request_method $request_uri $status";
     };
 
     // A running peer, or nullptr with the reason in `whyNot` (nginx is not installed or does not
@@ -30,8 +34,8 @@ public:
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
     const TempFolder& Prefix() const { return prefix_; }
 
-    // The access log's lines ("METHOD URI STATUS"), waiting until it has at least `atLeast` of them
-    // (as a guard, a few seconds at most: nginx writes a line once the answer is out).
+    // The access log's lines (by default "METHOD URI STATUS"), waiting until it has at least `atLeast` of
+    // them (as a guard, a few seconds at most: nginx writes a line once the answer is out).
     std::vector<std::string> AccessLog(std::size_t atLeast = 0) const;
 
 private:

@@ -92,20 +92,20 @@ const Authority& TheTestCa() {
     return authority;
 }
 
-SslCtxPtr ContextSignedBy(const Authority& authority) {
+long NextSerial() {
     static std::mutex serialMutex;
     static long nextSerial = 2;
-    long serial = 0;
-    {
-        std::lock_guard lock(serialMutex);
-        serial = nextSerial++;
-    }
+    std::lock_guard lock(serialMutex);
+    return nextSerial++;
+}
+
+SslCtxPtr ContextSignedBy(const Authority& authority) {
     KeyPtr key(EVP_EC_gen("P-256"));
     SslCtxPtr ctx(SSL_CTX_new(TLS_server_method()));
     if (!key || !ctx || !authority.Cert) {
         return nullptr;
     }
-    CertPtr cert = MakeCertificate(key.get(), "127.0.0.1", &authority, serial);
+    CertPtr cert = MakeCertificate(key.get(), "127.0.0.1", &authority, NextSerial());
     if (!cert || SSL_CTX_use_certificate(ctx.get(), cert.get()) != 1 ||
         SSL_CTX_use_PrivateKey(ctx.get(), key.get()) != 1) {
         return nullptr;
@@ -113,17 +113,47 @@ SslCtxPtr ContextSignedBy(const Authority& authority) {
     return ctx;
 }
 
-}  // namespace
-
-std::string TestCaPem() {
-    const Authority& authority = TheTestCa();
+// What `write` puts into a memory BIO; empty when it fails.
+template <typename Write>
+std::string PemOf(Write write) {
     std::unique_ptr<BIO, BioDeleter> bio(BIO_new(BIO_s_mem()));
-    if (!bio || !authority.Cert || PEM_write_bio_X509(bio.get(), authority.Cert.get()) != 1) {
+    if (!bio || !write(bio.get())) {
         return {};
     }
     char* data = nullptr;
     const long size = BIO_get_mem_data(bio.get(), &data);
     return std::string(data, static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+std::string TestCaPem() {
+    const Authority& authority = TheTestCa();
+    if (!authority.Cert) {
+        return {};
+    }
+    return PemOf([&](BIO* bio) { return PEM_write_bio_X509(bio, authority.Cert.get()) == 1; });
+}
+
+ServerPems MakeServerPems() {
+    const Authority& authority = TheTestCa();
+    KeyPtr key(EVP_EC_gen("P-256"));
+    if (!key || !authority.Cert) {
+        return {};
+    }
+    CertPtr cert = MakeCertificate(key.get(), "127.0.0.1", &authority, NextSerial());
+    if (!cert) {
+        return {};
+    }
+    ServerPems pems;
+    pems.Certificate = PemOf([&](BIO* bio) { return PEM_write_bio_X509(bio, cert.get()) == 1; });
+    pems.Key = PemOf([&](BIO* bio) {
+        return PEM_write_bio_PrivateKey(bio, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    });
+    if (pems.Certificate.empty() || pems.Key.empty()) {
+        return {};
+    }
+    return pems;
 }
 
 SslCtxPtr MakeServerContext(Signer signer) {

@@ -29,4 +29,12 @@ enum class Signer {
 // refuses.
 SslCtxPtr MakeServerContext(Signer signer);
 
+// A fresh key and a certificate of the test authority for the same names, PEM, for a server that
+// reads them from files; both empty when OpenSSL refuses.
+struct ServerPems {
+    std::string Certificate;
+    std::string Key;
+};
+ServerPems MakeServerPems();
+
 }  // namespace testsupport
