@@ -20,9 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 # The libraries the executable links are computed from it; the font is what shows Chinese at all,
-# and the public suffix list is what the cookie store reads at run time.
+# the public suffix list is what the cookie store reads at run time, and the trust store is what
+# every https request verifies the service against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, publicsuffix")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, publicsuffix, ca-certificates")
 # Folders the package shares with the system keep the system's modes.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -202,6 +203,34 @@ TEST(LoopbackServer, StopsWithAnIdleConnectionOpen) {
     ASSERT_TRUE(client.Connected());
     server.reset();
     EXPECT_EQ(client.ReadToEnd(), "");
+}
+
+// A free port to give: the one a server had until it stopped.
+TEST(LoopbackServer, ListensOnTheGivenPort) {
+    int port = 0;
+    {
+        LoopbackServer first([](const RecordedRequest&) { return Answer("first"); });
+        port = first.Port();
+    }
+    ASSERT_NE(port, 0);
+    LoopbackServer server([](const RecordedRequest&) { return Answer("given"); }, LoopbackServer::Tls::Off,
+                          port);
+    ASSERT_EQ(server.Port(), port);
+    EXPECT_EQ(server.BaseUrl(), "http://127.0.0.1:" + std::to_string(port));
+    Client client(port);
+    client.Send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(client.ReadToEnd(), "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\ngiven");
+}
+
+// A port in use fails the test and leaves the server without a port, which a caller can tell.
+TEST(LoopbackServer, AGivenPortInUseLeavesNoPort) {
+    LoopbackServer holder([](const RecordedRequest&) { return Answer(""); });
+    int port = -1;
+    EXPECT_NONFATAL_FAILURE(port = LoopbackServer([](const RecordedRequest&) { return Answer(""); },
+                                                  LoopbackServer::Tls::Off, holder.Port())
+                                       .Port(),
+                            "cannot listen on 127.0.0.1 port " + std::to_string(holder.Port()));
+    EXPECT_EQ(port, 0);
 }
 
 size_t AppendTo(char* data, size_t size, size_t count, void* target) {

@@ -366,11 +366,12 @@ std::string DecodeQueryValue(std::string_view value) {
     return decoded;
 }
 
-FakeSearchService::FakeSearchService()
+FakeSearchService::FakeSearchService(ServicePorts ports)
     : results_(DefaultResults),
-      server_([this](const RecordedRequest& request) { return Answer(request, "http"); }),
+      server_([this](const RecordedRequest& request) { return Answer(request, "http"); },
+              LoopbackServer::Tls::Off, ports.Http),
       tlsServer_([this](const RecordedRequest& request) { return Answer(request, "https"); },
-                 LoopbackServer::Tls::On),
+                 LoopbackServer::Tls::On, ports.Https),
       routing_({"www.baidu.com:80:127.0.0.1:" + std::to_string(server_.Port()),
                 "wappass.baidu.com:80:127.0.0.1:" + std::to_string(server_.Port()),
                 "www.baidu.com:443:127.0.0.1:" + std::to_string(tlsServer_.Port()),

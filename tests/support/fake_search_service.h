@@ -43,6 +43,13 @@ struct ReceivedSearch {
     std::string Target;  // the request target as sent
 };
 
+// Where the service listens: 0 for a free port the system picks, which the tests route the real host
+// names to; a given port for a program of its own reached through the system's name lookup.
+struct ServicePorts {
+    int Http = 0;
+    int Https = 0;
+};
+
 class FakeSearchService {
 public:
     enum class PageKind {
@@ -73,7 +80,7 @@ public:
         ResultCards,
     };
 
-    FakeSearchService();
+    explicit FakeSearchService(ServicePorts ports = {});
     ~FakeSearchService();
     FakeSearchService(const FakeSearchService&) = delete;
     FakeSearchService& operator=(const FakeSearchService&) = delete;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <list>
 #include <mutex>
 #include <set>
@@ -374,7 +375,7 @@ void LoopbackServer::State::Serve(int fd) {
     }
 }
 
-LoopbackServer::LoopbackServer(Handler handler, Tls tls) : state_(std::make_unique<State>()) {
+LoopbackServer::LoopbackServer(Handler handler, Tls tls, int port) : state_(std::make_unique<State>()) {
     state_->handler = std::move(handler);
     if (tls != Tls::Off) {
         state_->sslContext = MakeServerContext(tls == Tls::On ? Signer::TestCa : Signer::UnknownCa);
@@ -387,13 +388,14 @@ LoopbackServer::LoopbackServer(Handler handler, Tls tls) : state_(std::make_uniq
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
     socklen_t length = sizeof address;
     if (state_->listenFd < 0 ||
         ::bind(state_->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(state_->listenFd, 128) != 0 ||
         ::getsockname(state_->listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ADD_FAILURE() << "loopback server: cannot listen on 127.0.0.1";
+        ADD_FAILURE() << "loopback server: cannot listen on 127.0.0.1"
+                      << (port != 0 ? " port " + std::to_string(port) : "");
         return;
     }
     state_->port = ntohs(address.sin_port);

@@ -66,7 +66,9 @@ class LoopbackServer {
 public:
     enum class Tls { Off, On, UntrustedCa };
 
-    explicit LoopbackServer(Handler handler, Tls tls = Tls::Off);
+    // Listens on `port`, or on a free port the system picks when it is 0. Port() is 0 when it cannot
+    // listen.
+    explicit LoopbackServer(Handler handler, Tls tls = Tls::Off, int port = 0);
     ~LoopbackServer();  // stops the server and joins its threads
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
