@@ -78,6 +78,11 @@ struct Handles {
     }
 };
 
+// The header lines a request carried after its Host line.
+std::vector<std::string> LinesAfterHost(const RecordedRequest& request) {
+    return std::vector<std::string>(request.HeaderLines.begin() + 1, request.HeaderLines.end());
+}
+
 TEST(HttpRequest, UnreachablePortFailsTheSendStep) {
     Handles handles("http://127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()) + "/");
     EXPECT_FALSE(handles.request->Send());
@@ -216,8 +221,7 @@ TEST(HttpRequest, PutsHostAndThenExactlyTheGivenLinesOnTheWire) {
         EXPECT_EQ(request.Method, c.verb);
         ASSERT_FALSE(request.HeaderLines.empty());
         EXPECT_EQ(request.HeaderLines[0], "Host: 127.0.0.1:" + std::to_string(server.Port()));
-        EXPECT_EQ(std::vector<std::string>(request.HeaderLines.begin() + 1, request.HeaderLines.end()),
-                  c.expected);
+        EXPECT_EQ(LinesAfterHost(request), c.expected);
         EXPECT_EQ(request.Body, c.body);
     }
 }
@@ -235,8 +239,7 @@ TEST(HttpRequest, RefusesHeaderLinesThatWouldBreakTheHead) {
     EXPECT_TRUE(handles.request->AddHeaders("X-Tab:\tvalue"));
     ASSERT_TRUE(handles.request->Send());
     RecordedRequest request = server.Requests().back();
-    EXPECT_EQ(std::vector<std::string>(request.HeaderLines.begin() + 1, request.HeaderLines.end()),
-              std::vector<std::string>{"X-Tab:\tvalue"});
+    EXPECT_EQ(LinesAfterHost(request), std::vector<std::string>{"X-Tab:\tvalue"});
 }
 
 TEST(HttpRequest, FollowsRedirectsAsTheServiceDoes) {
@@ -432,10 +435,9 @@ TEST(HttpRequest, HopCookiesGiveEachHopItsOwnCookieLineAndHearEachAnswer) {
 
     const std::vector<RecordedRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(requests[0].HeaderLines.begin() + 1, requests[0].HeaderLines.end()),
+    EXPECT_EQ(LinesAfterHost(requests[0]),
               (std::vector<std::string>{"Accept: */*", "Accept-Language: zh", "Cookie: a=1; b=2"}));
-    EXPECT_EQ(std::vector<std::string>(requests[1].HeaderLines.begin() + 1, requests[1].HeaderLines.end()),
-              (std::vector<std::string>{"Accept: */*", "Accept-Language: zh"}));
+    EXPECT_EQ(LinesAfterHost(requests[1]), (std::vector<std::string>{"Accept: */*", "Accept-Language: zh"}));
     EXPECT_EQ(cookies.asked,
               (std::vector<std::string>{"http://first.test:80/start", "http://second.test:80/end"}));
     using Taken = std::pair<std::string, std::vector<std::string>>;
@@ -490,10 +492,9 @@ TEST(HttpRequest, HopHeadersAdjustEachHopsLinesAndDropALineMadeInvalid) {
 
     const std::vector<RecordedRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(requests[0].HeaderLines.begin() + 1, requests[0].HeaderLines.end()),
+    EXPECT_EQ(LinesAfterHost(requests[0]),
               (std::vector<std::string>{"Hop: 0+", "Broken: no", "Accept: */*"}));
-    EXPECT_EQ(std::vector<std::string>(requests[1].HeaderLines.begin() + 1, requests[1].HeaderLines.end()),
-              (std::vector<std::string>{"Hop: 0++", "Accept: */*"}));
+    EXPECT_EQ(LinesAfterHost(requests[1]), (std::vector<std::string>{"Hop: 0++", "Accept: */*"}));
     const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
     EXPECT_EQ(hops.seen, (std::vector<std::string>{base + "/start", base + "/end"}));
 }
