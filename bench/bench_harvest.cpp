@@ -135,12 +135,12 @@ void BM_HarvestAgainstBareCurl(benchmark::State& state, FakeSearchService::PageS
         int handshakes = 0;
         std::size_t bytes = 0;
         for (int page = 1; page <= kPages; ++page) {
-            const std::size_t before = service.Requests().size();
+            const std::size_t before = service.RequestCount();
             const int connectionsBefore = service.TlsConnectionCount() + service.ConnectionCount();
             const int handshakesBefore = service.HandshakeCount();
             const std::size_t bytesBefore = service.BytesSent();
             harvest += SecondsOf([&] { HarvestPage(window, session, page, "kw", {}, ""); });
-            requests += service.Requests().size() - before;
+            requests += service.RequestCount() - before;
             connections += service.TlsConnectionCount() + service.ConnectionCount() - connectionsBefore;
             handshakes += service.HandshakeCount() - handshakesBefore;
             bytes += service.BytesSent() - bytesBefore;

@@ -496,6 +496,11 @@ std::vector<RecordedRequest> FakeSearchService::Requests() const {
     return requests;
 }
 
+std::size_t FakeSearchService::RequestCount() const {
+    std::lock_guard lock(mutex_);
+    return received_.size();
+}
+
 std::string FakeSearchService::ResultPage(const std::vector<FakeResult>& results, PageShape shape) {
     if (results.empty()) {
         return NoResultsPage();

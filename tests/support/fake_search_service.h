@@ -120,6 +120,8 @@ public:
     // Every request over either scheme, in the order they came.
     std::vector<ServiceRequest> ServiceRequests() const;
     std::vector<RecordedRequest> Requests() const;
+    // How many requests came over either scheme; without copying them, for a benchmark's loop.
+    std::size_t RequestCount() const;
     // The bytes of answers written over either scheme so far.
     std::size_t BytesSent() const { return server_.BytesSent() + tlsServer_.BytesSent(); }
     int Port() const { return server_.Port(); }
