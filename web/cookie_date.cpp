@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/ascii_case.h"
+#include "text/decimal_digits.h"
 
 namespace web {
 
@@ -15,10 +16,6 @@ namespace {
 bool IsDelimiter(unsigned char c) {
     return c == 0x09 || (c >= 0x20 && c <= 0x2F) || (c >= 0x3B && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
            (c >= 0x7B && c <= 0x7E);
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 std::vector<std::string_view> DateTokens(std::string_view text) {
@@ -38,14 +35,10 @@ std::vector<std::string_view> DateTokens(std::string_view text) {
 // From `least` to `most` digits at `pos`, followed by the token's end or a non-digit; the number
 // and the position after its digits.
 bool ReadDigits(std::string_view token, std::size_t& pos, std::size_t least, std::size_t most, int& number) {
-    std::size_t start = pos;
-    number = 0;
-    while (pos < token.size() && IsDigit(token[pos]) && pos - start < most) {
-        number = number * 10 + (token[pos] - '0');
-        ++pos;
-    }
-    std::size_t count = pos - start;
-    return count >= least && count <= most && (pos == token.size() || !IsDigit(token[pos]));
+    const text::DigitRun run = text::ReadDigits(token.substr(pos), most);
+    number = static_cast<int>(run.Value);
+    pos += run.Length;
+    return run.Length >= least && (pos == token.size() || !text::IsAsciiDigit(token[pos]));
 }
 
 // "1*2DIGIT ":" 1*2DIGIT ":" 1*2DIGIT", anything that is not a digit after it.

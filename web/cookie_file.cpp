@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "text/ascii_case.h"
+#include "text/split.h"
 #include "web/set_cookie.h"
 
 namespace web {
@@ -116,10 +117,7 @@ std::string CookieFileText(const std::vector<StoredCookie>& cookies) {
 
 std::vector<StoredCookie> ReadCookieFileText(std::string_view text, std::chrono::sys_seconds now) {
     std::vector<StoredCookie> cookies;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    for (std::string_view line : text::SplitAt(text, "\n")) {
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }

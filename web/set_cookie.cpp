@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "text/ascii_case.h"
+#include "text/blanks.h"
+#include "text/decimal_digits.h"
 #include "text/split.h"
 #include "web/cookie_date.h"
 
@@ -15,12 +17,7 @@ namespace {
 
 // Blanks a Set-Cookie value may hold between its parts.
 std::string_view TrimWhitespace(std::string_view text) {
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    std::size_t end = text.find_last_not_of(" \t");
-    return text.substr(start, end - start + 1);
+    return text::Trim(text, text::kSpaceAndTab);
 }
 
 bool IsTokenCharacter(unsigned char c) {
@@ -36,14 +33,13 @@ std::optional<std::int64_t> ReadMaxAge(std::string_view text) {
     if (digits.empty()) {
         return std::nullopt;
     }
-    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max() / 10 - 9;
-    std::int64_t seconds = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        seconds = seconds > kMost ? kMost : seconds * 10 + (c - '0');
+    // Far below the most an int64 holds, so that adding it to a time cannot overflow.
+    constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 10 - 9);
+    const text::DigitRun run = text::ReadDigits(digits, std::string_view::npos, kMost);
+    if (run.Length != digits.size()) {
+        return std::nullopt;
     }
+    const auto seconds = static_cast<std::int64_t>(run.Value);
     return negative ? -seconds : seconds;
 }
 
