@@ -8,7 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "text/ascii_case.h"
+#include "text/blanks.h"
+
 namespace platform::http {
+
+// Whether `line` ("Name: value") is a line of the header `name`; letter case and the blanks around
+// the name do not count.
+inline bool IsHeaderLineOf(std::string_view line, std::string_view name) {
+    return text::EqualsIgnoringCase(text::Trim(line.substr(0, line.find(':')), text::kSpaceAndTab), name);
+}
 
 class HopHeaders {
 public:

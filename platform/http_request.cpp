@@ -98,8 +98,7 @@ RedirectStep NextHop(ExchangeRequest& hop, const ExchangeResult& response, std::
 }
 
 bool IsCookieLine(const std::string& line) {
-    std::string_view name = std::string_view(line).substr(0, line.find(':'));
-    return text::EqualsIgnoringCase(text::Trim(name, text::kSpaceAndTab), "Cookie");
+    return IsHeaderLineOf(line, "Cookie");
 }
 
 std::optional<std::string> FindHeader(const ExchangeResult& response, std::string_view name) {

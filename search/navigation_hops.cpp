@@ -18,10 +18,6 @@ static_assert(kServiceSite == "baidu.com");
 
 constexpr std::string_view kSecFetchSite = "Sec-Fetch-Site";
 
-bool IsSecFetchSiteLine(std::string_view line) {
-    return text::EqualsIgnoringCase(line.substr(0, line.find(':')), kSecFetchSite);
-}
-
 }  // namespace
 
 SiteRelation RelationToService(std::string_view url) {
@@ -53,7 +49,7 @@ void NavigationHops::AdjustForHop(std::string_view url, std::vector<std::string>
     }
     farthest_ = std::max(farthest_, RelationToService(url));
     for (std::string& line : lines) {
-        if (IsSecFetchSiteLine(line)) {
+        if (platform::http::IsHeaderLineOf(line, kSecFetchSite)) {
             line = std::string(kSecFetchSite) + ": " + std::string(SecFetchSiteValue(farthest_));
         }
     }
